@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs, from Debian's packages, whatever of the build and test needs is missing.
+# Usage: tools/deps.sh [build|test]
+set -euo pipefail
+
+packages=(cmake g++ ninja-build pkg-config libjpeg62-turbo-dev qt6-base-dev)
+if [ "${1:-build}" = test ]; then
+  packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev libjpeg-turbo-progs
+             clang libclang-rt-14-dev xvfb xauth)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+echo "Installing from Debian's packages: ${missing[*]}"
+"${sudo[@]}" apt-get update
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
