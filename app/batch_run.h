@@ -1,0 +1,56 @@
+// "Make all pictures": a picture session and a write for every file of the
+// list in turn, the percentage done after each session, and a stop when the
+// user asks for it. The loop is shared by the window and kelvane-batch; each
+// fills in the host with its own list, title and keyboard.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the batch loop needs from whoever drives it.
+class TBatchHost {
+public:
+    virtual ~TBatchHost() = default;
+    // The number of files the list holds now (it may change between pictures).
+    virtual int FileCount() = 0;
+    // Selects the list's item Index (0-based) and gives its name.
+    virtual std::string SelectFile(int Index) = 0;
+    // Runs a picture session on the selected file and shows its results.
+    virtual void RunSession() = 0;
+    // Appends "  (" Percent "%)" to the title (see TitleWithPercentage).
+    virtual void ShowPercentage(int Percent) = 0;
+    // Lets pending events run (repaints; clicks and keys are handled).
+    virtual void ProcessEvents() = 0;
+    // Writes the picture exactly as "Make Picture" does.
+    virtual void MakePicture() = 0;
+    // Whether the user asked to stop (Escape down now or pressed since the
+    // previous question; Ctrl-C in kelvane-batch).
+    virtual bool StopRequested() = 0;
+};
+
+// The percentage shown after the I-th of Count files: Round(I / Count * 100)
+// with the quotient and the product each in extended precision, ties to even.
+int BatchPercentage(int I, int Count);
+
+// Title followed by "  (", Percent and "%)".
+std::string TitleWithPercentage(const std::string& Title, int Percent);
+
+struct TBatchFailure {
+    std::string File;     // the list's name of the picture
+    std::string Message;  // why it failed
+};
+
+struct TBatchOutcome {
+    int Written = 0;                      // pictures written
+    bool Stopped = false;                 // ended early by StopRequested
+    std::vector<TBatchFailure> Failures;  // pictures not written; the run went on
+    // A message naming every failure, empty when there was none.
+    std::string Report() const;
+};
+
+// Runs the loop over the files the list holds at the start. A JPEG file that
+// could not be written is noted and the run goes on; a picture that cannot be
+// loaded or rendered is noted and skipped with KeepGoing, and ends the run
+// otherwise (its error passes on). Any other error ends the run. The run also
+// ends when the list no longer reaches the next position.
+TBatchOutcome RunBatch(TBatchHost& Host, bool KeepGoing);

@@ -1,0 +1,32 @@
+// "Make Picture": where the composed preview picture is written and how.
+// The output goes into the subfolder "bmp" or "jpg" of the list's folder,
+// under the source's name with its extension replaced by the subfolder's.
+#pragma once
+
+#include <string>
+
+#include "pictures/picture.h"
+#include "pixel/errors.h"
+
+// A JPEG file could not be written (the folder is not writable, the
+// encoding failed). The batch run goes on after it and reports it at its end.
+class EJpegNotWritten : public EError {
+public:
+    explicit EJpegNotWritten(const std::string& FileName);
+};
+
+// ListFolder + "/" + "jpg" or "bmp".
+std::string OutputFolder(const std::string& ListFolder, bool Jpg);
+
+// The output folder + "/" + FileName (a name without folder) with the part
+// from its last "." on replaced by ".jpg" or ".bmp" (appended when the name
+// has no "."); the extension is always lower case.
+std::string OutputFileName(const std::string& ListFolder, const std::string& FileName, bool Jpg);
+
+// Writes Preview as it stands: creates the output folder when missing (a
+// failure there is left to the write), then the BMP writer or the JPEG writer
+// with Quality (1 to 100), replacing an existing file. Raises the BMP
+// writer's error, or EJpegNotWritten. With no file selected (FileName
+// empty) nothing is written.
+void MakePicture(TPicture& Preview, const std::string& ListFolder, const std::string& FileName, bool Jpg,
+                 int Quality);
