@@ -1,0 +1,317 @@
+#include "app/settings/settings_key.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A settings file is a few hundred bytes; anything far larger is not one.
+constexpr std::uintmax_t MaxFileSize = 64 * 1024;
+
+const char* const Header =
+    "# Settings kept between runs. One value a line: NAME = TYPE VALUE, where TYPE is\n"
+    "# dword (a 32-bit integer), sz (a string) or expand_sz (a string taken as it\n"
+    "# stands). Strings are in double quotes; \\\" \\\\ \\n \\r \\t and \\xHH stand for\n"
+    "# a quote, a backslash, the control characters and any other byte.\n";
+
+bool SameName(const std::string& A, const std::string& B)
+{
+    return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](unsigned char X, unsigned char Y) {
+        return std::tolower(X) == std::tolower(Y);
+    });
+}
+
+bool IsNameChar(char C)
+{
+    return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9') || C == '_';
+}
+
+std::string Quote(const std::string& Text)
+{
+    std::string Out = "\"";
+    for (unsigned char C : Text) {
+        switch (C) {
+        case '"': Out += "\\\""; break;
+        case '\\': Out += "\\\\"; break;
+        case '\n': Out += "\\n"; break;
+        case '\r': Out += "\\r"; break;
+        case '\t': Out += "\\t"; break;
+        default:
+            if (C < 0x20 || C == 0x7f) {
+                char Hex[5];
+                std::snprintf(Hex, sizeof Hex, "\\x%02x", C);
+                Out += Hex;
+            } else {
+                Out += char(C);
+            }
+        }
+    }
+    return Out + "\"";
+}
+
+int HexDigit(char C)
+{
+    if (C >= '0' && C <= '9') return C - '0';
+    if (C >= 'a' && C <= 'f') return C - 'a' + 10;
+    if (C >= 'A' && C <= 'F') return C - 'A' + 10;
+    return -1;
+}
+
+// Reads a quoted string starting at Line[Pos]; on success Pos is past the
+// closing quote.
+std::optional<std::string> Unquote(const std::string& Line, size_t& Pos)
+{
+    if (Pos >= Line.size() || Line[Pos] != '"') return std::nullopt;
+    std::string Out;
+    for (++Pos; Pos < Line.size(); ++Pos) {
+        char C = Line[Pos];
+        if (C == '"') {
+            ++Pos;
+            return Out;
+        }
+        if (C != '\\') {
+            Out += C;
+            continue;
+        }
+        if (++Pos >= Line.size()) return std::nullopt;
+        switch (Line[Pos]) {
+        case '"': Out += '"'; break;
+        case '\\': Out += '\\'; break;
+        case 'n': Out += '\n'; break;
+        case 'r': Out += '\r'; break;
+        case 't': Out += '\t'; break;
+        case 'x': {
+            if (Pos + 2 >= Line.size()) return std::nullopt;
+            int High = HexDigit(Line[Pos + 1]), Low = HexDigit(Line[Pos + 2]);
+            if (High < 0 || Low < 0) return std::nullopt;
+            Out += char(High * 16 + Low);
+            Pos += 2;
+            break;
+        }
+        default: return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+void SkipBlanks(const std::string& Line, size_t& Pos)
+{
+    while (Pos < Line.size() && (Line[Pos] == ' ' || Line[Pos] == '\t')) ++Pos;
+}
+
+// Writes Text to a new file beside Target and renames it over Target only
+// once it is complete and on disk.
+void ReplaceFile(const fs::path& Target, const std::string& Text)
+{
+    std::error_code Error;
+    fs::create_directories(Target.parent_path(), Error);
+    std::string Temp = (Target.parent_path() / (Target.filename().string() + ".XXXXXX")).string();
+    int Fd = mkstemp(Temp.data());
+    if (Fd < 0) throw ESettingsError("Cannot write the settings: " + std::string(std::strerror(errno)));
+    const char* Data = Text.data();
+    size_t Left = Text.size();
+    bool Ok = true;
+    while (Ok && Left > 0) {
+        ssize_t Written = write(Fd, Data, Left);
+        if (Written < 0 && errno == EINTR) continue;
+        Ok = Written > 0;
+        if (Ok) {
+            Data += Written;
+            Left -= size_t(Written);
+        }
+    }
+    int Saved = Ok ? 0 : errno;
+    if (Ok && fsync(Fd) != 0) {
+        Ok = false;
+        Saved = errno;
+    }
+    if (close(Fd) != 0 && Ok) {
+        Ok = false;
+        Saved = errno;
+    }
+    if (Ok && std::rename(Temp.c_str(), Target.c_str()) != 0) {
+        Ok = false;
+        Saved = errno;
+    }
+    if (!Ok) {
+        unlink(Temp.c_str());
+        throw ESettingsError("Cannot write the settings: " + std::string(std::strerror(Saved)));
+    }
+}
+
+} // namespace
+
+std::optional<fs::path> SettingsFileFor(const std::string& ExecutablePath)
+{
+    fs::path Folder;
+    const char* Config = std::getenv("XDG_CONFIG_HOME");
+    const char* Home = std::getenv("HOME");
+    // Only an absolute XDG_CONFIG_HOME counts; a relative one is to be ignored.
+    if (Config && fs::path(Config).is_absolute())
+        Folder = Config;
+    else if (Home && *Home)
+        Folder = fs::path(Home) / ".config";
+    else
+        return std::nullopt;
+    std::string Name = fs::path(ExecutablePath).filename().stem().string();
+    if (Name.empty()) return std::nullopt;
+    return Folder / Name / "settings.conf";
+}
+
+std::optional<std::vector<TSettingsKey::TValue>> TSettingsKey::Parse(const std::string& Text)
+{
+    std::vector<TValue> Values;
+    std::istringstream Lines(Text);
+    std::string Line;
+    while (std::getline(Lines, Line)) {
+        if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+        size_t Pos = 0;
+        SkipBlanks(Line, Pos);
+        if (Pos == Line.size() || Line[Pos] == '#') continue;
+        TValue Value;
+        size_t Start = Pos;
+        while (Pos < Line.size() && IsNameChar(Line[Pos])) ++Pos;
+        Value.Name = Line.substr(Start, Pos - Start);
+        SkipBlanks(Line, Pos);
+        if (Value.Name.empty() || Pos == Line.size() || Line[Pos] != '=') return std::nullopt;
+        ++Pos;
+        SkipBlanks(Line, Pos);
+        Start = Pos;
+        while (Pos < Line.size() && IsNameChar(Line[Pos])) ++Pos;
+        std::string Type = Line.substr(Start, Pos - Start);
+        SkipBlanks(Line, Pos);
+        if (Type == "dword") {
+            Value.Kind = TKind::Integer;
+            const char* End = Line.data() + Line.size();
+            auto [Next, Error] = std::from_chars(Line.data() + Pos, End, Value.Integer);
+            if (Error != std::errc()) return std::nullopt;
+            Pos = size_t(Next - Line.data());
+        } else if (Type == "sz" || Type == "expand_sz") {
+            Value.Kind = Type == "sz" ? TKind::String : TKind::ExpandString;
+            auto Text = Unquote(Line, Pos);
+            if (!Text) return std::nullopt;
+            Value.Text = std::move(*Text);
+        } else {
+            return std::nullopt;
+        }
+        SkipBlanks(Line, Pos);
+        if (Pos != Line.size()) return std::nullopt;
+        for (const TValue& Other : Values)
+            if (SameName(Other.Name, Value.Name)) return std::nullopt;
+        Values.push_back(std::move(Value));
+    }
+    return Values;
+}
+
+std::optional<TSettingsKey> TSettingsKey::OpenExisting(const fs::path& File)
+{
+    std::error_code Error;
+    auto Size = fs::file_size(File, Error);
+    if (Error || Size > MaxFileSize) return std::nullopt;
+    std::ifstream In(File, std::ios::binary);
+    if (!In) return std::nullopt;
+    std::string Text(Size, '\0');
+    In.read(Text.data(), std::streamsize(Size));
+    if (In.gcount() != std::streamsize(Size)) return std::nullopt;
+    auto Values = Parse(Text);
+    if (!Values) return std::nullopt;
+    TSettingsKey Key(File);
+    Key.Values = std::move(*Values);
+    return Key;
+}
+
+TSettingsKey TSettingsKey::OpenOrCreate(const fs::path& File)
+{
+    if (auto Key = OpenExisting(File)) return std::move(*Key);
+    TSettingsKey Key(File);
+    Key.Changed = true;
+    return Key;
+}
+
+const TSettingsKey::TValue* TSettingsKey::Find(const std::string& Name) const
+{
+    for (const TValue& Value : Values)
+        if (SameName(Value.Name, Name)) return &Value;
+    return nullptr;
+}
+
+int32_t TSettingsKey::ReadInteger(const std::string& Name) const
+{
+    const TValue* Value = Find(Name);
+    if (!Value || Value->Kind != TKind::Integer)
+        throw ESettingsError("Invalid data type for '" + Name + "'");
+    return Value->Integer;
+}
+
+bool TSettingsKey::ReadBool(const std::string& Name) const
+{
+    return ReadInteger(Name) != 0;
+}
+
+std::string TSettingsKey::ReadString(const std::string& Name) const
+{
+    const TValue* Value = Find(Name);
+    if (!Value) return {};
+    if (Value->Kind == TKind::Integer) throw ESettingsError("Invalid data type for '" + Name + "'");
+    return Value->Text;
+}
+
+void TSettingsKey::Put(TValue Value)
+{
+    Changed = true;
+    for (TValue& Old : Values)
+        if (SameName(Old.Name, Value.Name)) {
+            Value.Name = Old.Name;
+            Old = std::move(Value);
+            return;
+        }
+    Values.push_back(std::move(Value));
+}
+
+void TSettingsKey::WriteInteger(const std::string& Name, int32_t Value)
+{
+    Put({Name, TKind::Integer, Value, {}});
+}
+
+void TSettingsKey::WriteString(const std::string& Name, const std::string& Value)
+{
+    Put({Name, TKind::String, 0, Value});
+}
+
+void TSettingsKey::WriteExpandString(const std::string& Name, const std::string& Value)
+{
+    Put({Name, TKind::ExpandString, 0, Value});
+}
+
+std::string TSettingsKey::Text() const
+{
+    std::string Out = Header;
+    for (const TValue& Value : Values) {
+        Out += Value.Name + " = ";
+        switch (Value.Kind) {
+        case TKind::Integer: Out += "dword " + std::to_string(Value.Integer); break;
+        case TKind::String: Out += "sz " + Quote(Value.Text); break;
+        case TKind::ExpandString: Out += "expand_sz " + Quote(Value.Text); break;
+        }
+        Out += '\n';
+    }
+    return Out;
+}
+
+void TSettingsKey::Close()
+{
+    if (!Changed) return;
+    ReplaceFile(File, Text());
+    Changed = false;
+}

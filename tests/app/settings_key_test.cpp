@@ -1,0 +1,202 @@
+#include "app/settings/settings_key.h"
+#include "app/settings/stored_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SettingsKeyTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Folder = fs::temp_directory_path() / ("kelvane-settings-" + std::to_string(getpid()) + "-" +
+                                             testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(Folder);
+        fs::create_directories(Folder);
+        File = Folder / "key" / "settings.conf";
+    }
+    void TearDown() override { fs::remove_all(Folder); }
+
+    void WriteText(const std::string& Text)
+    {
+        fs::create_directories(File.parent_path());
+        std::ofstream(File, std::ios::binary) << Text;
+    }
+    std::string ReadText() const
+    {
+        std::ifstream In(File, std::ios::binary);
+        return {std::istreambuf_iterator<char>(In), {}};
+    }
+
+    fs::path Folder, File;
+};
+
+TEST_F(SettingsKeyTest, MissingFileIsAMissingKey)
+{
+    EXPECT_FALSE(TSettingsKey::OpenExisting(File));
+}
+
+TEST_F(SettingsKeyTest, ValuesKeepTheirTypesThroughTheFile)
+{
+    auto Key = TSettingsKey::OpenOrCreate(File);
+    Key.WriteInteger("X", -2147483647 - 1);
+    Key.WriteBool("J", true);
+    Key.WriteString("Dir", "/tmp/a \"b\"\\c\nd\te\x01\x7f\xc3\xa9");
+    Key.WriteExpandString("Path", "%HOME%/x");
+    Key.Close();
+
+    auto Again = TSettingsKey::OpenExisting(File);
+    ASSERT_TRUE(Again);
+    EXPECT_EQ(Again->ReadInteger("X"), -2147483647 - 1);
+    EXPECT_EQ(Again->ReadInteger("J"), 1);
+    EXPECT_EQ(Again->ReadString("Dir"), "/tmp/a \"b\"\\c\nd\te\x01\x7f\xc3\xa9");
+    // An expandable string is taken as it stands.
+    EXPECT_EQ(Again->ReadString("Path"), "%HOME%/x");
+    // Names match without regard to case.
+    EXPECT_EQ(Again->ReadInteger("x"), -2147483647 - 1);
+    // A person can read the file: one value a line.
+    EXPECT_NE(ReadText().find("\nX = dword -2147483648\n"), std::string::npos);
+    EXPECT_NE(ReadText().find("\nJ = dword 1\n"), std::string::npos);
+}
+
+TEST_F(SettingsKeyTest, ReadingAValueOfTheWrongTypeFails)
+{
+    WriteText("Jq = sz \"90\"\nSp = dword 2\n");
+    auto Key = TSettingsKey::OpenExisting(File);
+    ASSERT_TRUE(Key);
+    EXPECT_THROW(Key->ReadInteger("Jq"), ESettingsError);
+    EXPECT_THROW(Key->ReadBool("Jq"), ESettingsError);
+    EXPECT_THROW(Key->ReadInteger("Missing"), ESettingsError);
+    EXPECT_THROW(Key->ReadString("Sp"), ESettingsError);
+    EXPECT_EQ(Key->ReadString("Missing"), "");
+    EXPECT_EQ(Key->ReadInteger("Sp"), 2);
+}
+
+TEST_F(SettingsKeyTest, BooleansReadTrueForAnyValueButZero)
+{
+    WriteText("A = dword 5\nB = dword 0\nC = dword -1\n");
+    auto Key = TSettingsKey::OpenExisting(File);
+    ASSERT_TRUE(Key);
+    EXPECT_TRUE(Key->ReadBool("A"));
+    EXPECT_FALSE(Key->ReadBool("B"));
+    EXPECT_TRUE(Key->ReadBool("C"));
+}
+
+TEST_F(SettingsKeyTest, ADamagedFileIsAMissingKey)
+{
+    for (const char* Text : {
+             "X = dword 12x\n",
+             "X = dword 2147483648\n",
+             "X = qword 1\n",
+             "X dword 1\n",
+             "Dir = sz \"unterminated\n",
+             "Dir = sz \"bad escape \\q\"\n",
+             "Dir = sz \"x\" trailing\n",
+             "X = dword 1\nx = dword 2\n",
+             "= dword 1\n",
+         }) {
+        SCOPED_TRACE(Text);
+        WriteText(Text);
+        EXPECT_FALSE(TSettingsKey::OpenExisting(File));
+        // Saving over a damaged file starts a fresh key.
+        auto Key = TSettingsKey::OpenOrCreate(File);
+        EXPECT_THROW(Key.ReadInteger("X"), ESettingsError);
+    }
+    WriteText(std::string(100000, '#'));
+    EXPECT_FALSE(TSettingsKey::OpenExisting(File));
+}
+
+TEST_F(SettingsKeyTest, CommentsBlankLinesAndOtherValuesAreKeptOrSkipped)
+{
+    WriteText("# note\n\n  Other = sz \"kept\"  \r\nX = dword 3\n");
+    auto Key = TSettingsKey::OpenOrCreate(File);
+    EXPECT_EQ(Key.ReadInteger("X"), 3);
+    Key.WriteInteger("X", 4);
+    Key.Close();
+    auto Again = TSettingsKey::OpenExisting(File);
+    ASSERT_TRUE(Again);
+    EXPECT_EQ(Again->ReadString("Other"), "kept");
+    EXPECT_EQ(Again->ReadInteger("X"), 4);
+}
+
+TEST_F(SettingsKeyTest, AFailedSaveRaisesAndLeavesNoTemporaryFile)
+{
+    // The key's file name is taken by a folder: the rename over it fails.
+    fs::create_directories(File);
+    auto Key = TSettingsKey::OpenOrCreate(File);
+    Key.WriteInteger("X", 1);
+    EXPECT_THROW(Key.Close(), ESettingsError);
+    EXPECT_TRUE(fs::is_directory(File));
+    for (const auto& Entry : fs::directory_iterator(File.parent_path()))
+        EXPECT_EQ(Entry.path(), File);
+}
+
+TEST(SettingsFileFor, FollowsTheExecutablesNameInTheConfigurationFolder)
+{
+    const char* Saved = std::getenv("XDG_CONFIG_HOME");
+    std::string Old = Saved ? Saved : "", OldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("XDG_CONFIG_HOME", "/cfg", 1);
+    EXPECT_EQ(SettingsFileFor("/usr/bin/kelvane"), fs::path("/cfg/kelvane/settings.conf"));
+    // Only the last extension goes.
+    EXPECT_EQ(SettingsFileFor("/opt/x/kelvane.v2.bin"), fs::path("/cfg/kelvane.v2/settings.conf"));
+    EXPECT_EQ(SettingsFileFor("./renamed"), fs::path("/cfg/renamed/settings.conf"));
+    // A relative XDG_CONFIG_HOME is ignored.
+    setenv("XDG_CONFIG_HOME", "relative", 1);
+    setenv("HOME", "/home/u", 1);
+    EXPECT_EQ(SettingsFileFor("kelvane"), fs::path("/home/u/.config/kelvane/settings.conf"));
+    setenv("HOME", OldHome.c_str(), 1);
+    if (Saved)
+        setenv("XDG_CONFIG_HOME", Old.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(SettingsKeyTest, StoredSettingsStopAtTheFirstValueThatCannotBeRead)
+{
+    WriteText("X = dword 10\nY = dword 20\nH = dword 300\nW = dword 500\nF = dword 90\n"
+              "J = dword 0\nJq = sz \"75\"\nPc = dword 0\n");
+    auto Key = TSettingsKey::OpenExisting(File);
+    ASSERT_TRUE(Key);
+    TStoredSettings S = ReadStoredSettings(*Key);
+    EXPECT_EQ(S.Left, 10);
+    EXPECT_EQ(S.Top, 20);
+    EXPECT_EQ(S.Height, 300);
+    EXPECT_EQ(S.Width, 500);
+    EXPECT_EQ(S.FileListWidth, 90);
+    EXPECT_EQ(S.Jpg, false);
+    EXPECT_FALSE(S.Quality);
+    EXPECT_FALSE(S.Center);
+    EXPECT_FALSE(S.BoxHeight);
+}
+
+TEST_F(SettingsKeyTest, StoredSettingsRoundTripInTheirOrder)
+{
+    TStoredSettings S{1, 2, 3, 4, 5, true, 6, false, true, true, false, true, -1, -5, false, "/d", 7, 8};
+    auto Key = TSettingsKey::OpenOrCreate(File);
+    WriteStoredSettings(Key, S);
+    Key.Close();
+    std::string Text = ReadText();
+    size_t Last = 0;
+    for (const char* Name : {"X", "Y", "H", "W", "F", "J", "Jq", "Pc", "Pf", "Flip", "Flop", "Gray", "Sp",
+                             "Sh", "Filter", "Dir", "IW", "IH"}) {
+        size_t At = Text.find("\n" + std::string(Name) + " = ");
+        ASSERT_NE(At, std::string::npos) << Name;
+        EXPECT_GT(At, Last) << Name;
+        Last = At;
+    }
+    auto Again = TSettingsKey::OpenExisting(File);
+    ASSERT_TRUE(Again);
+    TStoredSettings R = ReadStoredSettings(*Again);
+    EXPECT_EQ(R.SidePriority, -1);
+    EXPECT_EQ(R.Sharpness, -5);
+    EXPECT_EQ(R.Dir, "/d");
+    EXPECT_EQ(R.BoxHeight, 8);
+    EXPECT_EQ(R.Fit, true);
+}
+
+} // namespace
