@@ -1,0 +1,122 @@
+#include "pictures/bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "pictures/bitmap_canvas.h"
+#include "pictures/errors.h"
+#include "pixel/errors.h"
+
+namespace {
+
+bool ValidBitsPerPixel(int Bits)
+{
+    return Bits == 1 || Bits == 4 || Bits == 8 || Bits == 16 || Bits == 24 || Bits == 32;
+}
+
+// Bytes of pixel memory for a picture, refused when they pass the signed 32-bit range.
+size_t PixelBytes(int Width, int Height, int BitsPerPixel)
+{
+    if (Width < 0 || Height < 0)
+        throw EError("Invalid picture size " + std::to_string(Width) + "x" + std::to_string(Height));
+    const int64_t Bytes = TBitmap::RowBytesFor(Width, BitsPerPixel) * Height;
+    if (Bytes > INT32_MAX)
+        throw EPictureTooLarge("A picture of " + std::to_string(Width) + "x" + std::to_string(Height) + " pixels at " +
+                               std::to_string(BitsPerPixel) + " bits per pixel needs " + std::to_string(Bytes) +
+                               " bytes of memory, more than the 2147483647 bytes a picture may hold");
+    return size_t(Bytes);
+}
+
+std::vector<uint8_t> ZeroedPixels(size_t Bytes)
+{
+    try {
+        return std::vector<uint8_t>(Bytes);
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
+    }
+}
+
+}  // namespace
+
+void TBitmap::SetFormat(int BitsPerPixel, std::vector<TRGBQuad> ColorTable)
+{
+    if (!ValidBitsPerPixel(BitsPerPixel))
+        throw EInvalidGraphic("Bitmap image is not valid");
+    if (ColorTable.size() > MaxColors)
+        throw EInvalidGraphic("Bitmap image is not valid");
+    std::vector<uint8_t> Pixels = ZeroedPixels(PixelBytes(FWidth, FHeight, BitsPerPixel));
+    FBitsPerPixel = BitsPerPixel;
+    FColorTable = std::move(ColorTable);
+    FHasMasks = false;
+    FMasks = TColorMasks{};
+    FPixels = std::move(Pixels);
+}
+
+TColorMasks TBitmap::Masks() const
+{
+    if (FHasMasks)
+        return FMasks;
+    if (FBitsPerPixel == 16)
+        return TColorMasks{0x7C00, 0x03E0, 0x001F};
+    return TColorMasks{0xFF0000, 0x00FF00, 0x0000FF};
+}
+
+void TBitmap::SetMasks(const TColorMasks& Masks)
+{
+    if (FBitsPerPixel != 16 && FBitsPerPixel != 32)
+        throw EInvalidGraphic("Bitmap image is not valid");
+    FMasks = Masks;
+    FHasMasks = true;
+}
+
+void TBitmap::SetResolution(int32_t XPelsPerMeter, int32_t YPelsPerMeter)
+{
+    FXPelsPerMeter = XPelsPerMeter;
+    FYPelsPerMeter = YPelsPerMeter;
+}
+
+void TBitmap::SetSize(int Width, int Height)
+{
+    if (Width == FWidth && Height == FHeight)
+        return;
+    std::vector<uint8_t> Pixels = ZeroedPixels(PixelBytes(Width, Height, FBitsPerPixel));
+    const std::vector<uint8_t> OldPixels = std::move(FPixels);
+    const int OldWidth = FWidth;
+    const int OldHeight = FHeight;
+    const int OldRowBytes = RowBytes();
+    FWidth = Width;
+    FHeight = Height;
+    FPixels = std::move(Pixels);
+    if (Empty())
+        return;
+    // The gained area is white; then the old pixels go back to the top-left corner.
+    TBitmapCanvas Canvas(*this);
+    const std::vector<TPixel> White(size_t(FWidth), TPixel{255, 255, 255});
+    for (int Y = 0; Y < FHeight; ++Y)
+        Canvas.WriteSpan(0, Y, White.data(), FWidth);
+    const int KeptRows = std::min(OldHeight, FHeight);
+    const int64_t KeptBits = int64_t(std::min(OldWidth, FWidth)) * FBitsPerPixel;
+    const size_t WholeBytes = size_t(KeptBits / 8);
+    const int TailBits = int(KeptBits % 8);
+    for (int Y = 0; Y < KeptRows; ++Y) {
+        const uint8_t* From = OldPixels.data() + size_t(Y) * size_t(OldRowBytes);
+        uint8_t* To = ScanLine(Y);
+        std::memcpy(To, From, WholeBytes);
+        if (TailBits > 0) {
+            // Pixels narrower than a byte: keep the old high bits, the new low ones.
+            const uint8_t High = uint8_t(0xFF00 >> TailBits);
+            To[WholeBytes] = uint8_t((From[WholeBytes] & High) | (To[WholeBytes] & ~High));
+        }
+    }
+}
+
+void TBitmap::FillBlack()
+{
+    if (Empty())
+        return;
+    TBitmapCanvas Canvas(*this);
+    const std::vector<TPixel> Black(size_t(FWidth), TPixel{0, 0, 0});
+    for (int Y = 0; Y < FHeight; ++Y)
+        Canvas.WriteSpan(0, Y, Black.data(), FWidth);
+}

@@ -1,0 +1,66 @@
+#include "pictures/bitmap_canvas.h"
+
+#include <cstring>
+
+#include "pictures/mask_channel.h"
+#include "pictures/nearest_color.h"
+
+TBitmapCanvas::TBitmapCanvas(TBitmap& Bitmap) : FBitmap(Bitmap)
+{
+    if (Bitmap.BitsPerPixel() <= 8)
+        FNearest = std::make_unique<TNearestColor>(Bitmap.ColorTable());
+}
+
+TBitmapCanvas::~TBitmapCanvas() = default;
+
+void TBitmapCanvas::WriteSpan(int X, int Y, const TPixel* Pixels, int Count)
+{
+    uint8_t* Row = FBitmap.ScanLine(Y);
+    switch (FBitmap.BitsPerPixel()) {
+    case 1:
+        for (int I = 0; I < Count; ++I) {
+            const int At = X + I;
+            const int Shift = 7 - (At & 7);
+            Row[At >> 3] = uint8_t((Row[At >> 3] & ~(1 << Shift)) | (FNearest->Index(Pixels[I]) & 1) << Shift);
+        }
+        break;
+    case 4:
+        for (int I = 0; I < Count; ++I) {
+            const int At = X + I;
+            const int Shift = (At & 1) ? 0 : 4;
+            Row[At >> 1] = uint8_t((Row[At >> 1] & ~(0x0F << Shift)) | (FNearest->Index(Pixels[I]) & 0x0F) << Shift);
+        }
+        break;
+    case 8:
+        for (int I = 0; I < Count; ++I)
+            Row[X + I] = FNearest->Index(Pixels[I]);
+        break;
+    case 24:
+        std::memcpy(Row + size_t(X) * 3, Pixels, size_t(Count) * 3);
+        break;
+    case 16: {
+        const TColorMasks Masks = FBitmap.Masks();
+        const TMaskChannel R(Masks.Red), G(Masks.Green), B(Masks.Blue);
+        for (int I = 0; I < Count; ++I) {
+            const uint32_t P = R.Write(Pixels[I].R) | G.Write(Pixels[I].G) | B.Write(Pixels[I].B);
+            uint8_t* To = Row + size_t(X + I) * 2;
+            To[0] = uint8_t(P);
+            To[1] = uint8_t(P >> 8);
+        }
+        break;
+    }
+    case 32: {
+        const TColorMasks Masks = FBitmap.Masks();
+        const TMaskChannel R(Masks.Red), G(Masks.Green), B(Masks.Blue);
+        for (int I = 0; I < Count; ++I) {
+            const uint32_t P = R.Write(Pixels[I].R) | G.Write(Pixels[I].G) | B.Write(Pixels[I].B);
+            uint8_t* To = Row + size_t(X + I) * 4;
+            To[0] = uint8_t(P);
+            To[1] = uint8_t(P >> 8);
+            To[2] = uint8_t(P >> 16);
+            To[3] = uint8_t(P >> 24);
+        }
+        break;
+    }
+    }
+}

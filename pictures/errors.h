@@ -1,0 +1,50 @@
+// Errors of the picture layer. Each carries the message the user sees.
+#pragma once
+
+#include "pixel/errors.h"
+
+// Data that is not a picture of the class reading it, or a picture that
+// cannot be written ("Bitmap image is not valid", "Icon image is not valid",
+// "Unknown picture file extension (.%s)").
+class EInvalidGraphic : public EError {
+public:
+    using EError::EError;
+};
+
+// A file that cannot be opened for reading: "Cannot open file "%s". %s".
+class EFOpenError : public EError {
+public:
+    using EError::EError;
+};
+
+// A file that cannot be created or written: "Cannot create file "%s". %s".
+class EFCreateError : public EError {
+public:
+    using EError::EError;
+};
+
+// A stream that ends before a block that must be read.
+class EReadError : public EError {
+public:
+    EReadError() : EError("Stream read error") {}
+    using EError::EError;
+};
+
+// An error reported by libjpeg: "JPEG error #%d" with libjpeg's message code.
+class EJPEG : public EError {
+public:
+    using EError::EError;
+};
+
+// The system refused to make a bitmap: "System Error.  Code: %d.\r\n%s".
+class EOSError : public EError {
+public:
+    using EError::EError;
+};
+
+// An in-memory stream that cannot grow.
+class EStreamError : public EError {
+public:
+    EStreamError() : EError("Out of memory while expanding memory stream") {}
+    using EError::EError;
+};

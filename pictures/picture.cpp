@@ -1,0 +1,65 @@
+#include "pictures/picture.h"
+
+#include "pictures/errors.h"
+#include "pictures/jpeg/jpeg_image.h"
+#include "pictures/picture_formats.h"
+#include "pictures/stream.h"
+
+TBitmap& TPicture::Bitmap()
+{
+    if (auto* Held = dynamic_cast<TBitmap*>(FGraphic.get()))
+        return *Held;
+    FGraphic.reset();
+    auto Fresh = std::make_unique<TBitmap>();
+    TBitmap& Result = *Fresh;
+    FGraphic = std::move(Fresh);
+    return Result;
+}
+
+TIcon& TPicture::Icon()
+{
+    if (auto* Held = dynamic_cast<TIcon*>(FGraphic.get()))
+        return *Held;
+    FGraphic.reset();
+    auto Fresh = std::make_unique<TIcon>();
+    TIcon& Result = *Fresh;
+    FGraphic = std::move(Fresh);
+    return Result;
+}
+
+void TPicture::LoadFromFile(const std::string& FileName)
+{
+    // The extension is what follows the last "." of the name, not of a folder.
+    const size_t Slash = FileName.rfind('/');
+    const size_t Dot = FileName.rfind('.');
+    const bool HasDot = Dot != std::string::npos && (Slash == std::string::npos || Dot > Slash);
+    const std::string Extension = HasDot ? FileName.substr(Dot + 1) : std::string();
+    const TFileFormat* Format = PictureFormats().Find(Extension);
+    if (!Format || !Format->Create)
+        throw EInvalidGraphic("Unknown picture file extension (." + Extension + ")");
+    std::unique_ptr<TGraphic> Fresh = Format->Create();
+    TStream Stream = TStream::FromFile(FileName);
+    Fresh->LoadFromStream(Stream);
+    FGraphic = std::move(Fresh);
+}
+
+void TPicture::SaveToFile(const std::string& FileName) const
+{
+    if (!FGraphic)
+        throw EInvalidGraphic("There is no picture to write");
+    FGraphic->SaveToFile(FileName);
+}
+
+void LoadPictureFile(TPicture& Picture, const std::string& FileName)
+{
+    Picture.LoadFromFile(FileName);
+    if (!Picture.Bitmap().Empty())
+        return;
+    // Nothing readable by the extension's class: try the file as JPEG data.
+    Picture.Icon();
+    TJPEGImage Jpeg;
+    TStream Stream = TStream::FromFile(FileName);
+    Jpeg.LoadFromStream(Stream);
+    const TBitmap& Decoded = Jpeg.GetBitmap();
+    Picture.Bitmap() = Decoded;
+}

@@ -1,0 +1,74 @@
+#include "pictures/picture_formats.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "pictures/bitmap.h"
+
+namespace {
+
+std::string Lower(std::string Text)
+{
+    std::transform(Text.begin(), Text.end(), Text.begin(), [](unsigned char C) { return char(std::tolower(C)); });
+    return Text;
+}
+
+TPictureFormats MakeProgramFormats()
+{
+    TPictureFormats Formats;
+    // The metafile and icon formats only take part in the mask, from which
+    // RemovePlatformFormats takes them out again; they are never read.
+    Formats.RegisterFileFormat("wmf", "Metafiles", nullptr);
+    Formats.RegisterFileFormat("emf", "Enhanced Metafiles", nullptr);
+    Formats.RegisterFileFormat("ico", "Icons", nullptr);
+    Formats.RegisterFileFormat("bmp", "Bitmaps", [] { return std::unique_ptr<TGraphic>(new TBitmap); });
+    RegisterPcxFormat(Formats);
+    RegisterJpegFormats(Formats);
+    return Formats;
+}
+
+}  // namespace
+
+void TPictureFormats::RegisterFileFormat(const std::string& Extension, const std::string& Description,
+                                         TGraphicFactory Create)
+{
+    FEntries.push_back(TFileFormat{Lower(Extension), Description, Create});
+}
+
+const TFileFormat* TPictureFormats::Find(const std::string& Extension) const
+{
+    const std::string Wanted = Lower(Extension);
+    for (auto It = FEntries.rbegin(); It != FEntries.rend(); ++It)
+        if (It->Extension == Wanted)
+            return &*It;
+    return nullptr;
+}
+
+std::string TPictureFormats::Mask() const
+{
+    std::string Result;
+    for (auto It = FEntries.rbegin(); It != FEntries.rend(); ++It) {
+        if (It->Extension.empty())
+            continue;
+        if (!Result.empty())
+            Result += ';';
+        Result += "*." + It->Extension;
+    }
+    return Result;
+}
+
+const TPictureFormats& PictureFormats()
+{
+    static const TPictureFormats Formats = MakeProgramFormats();
+    return Formats;
+}
+
+std::string RemovePlatformFormats(std::string Mask)
+{
+    for (const char* Pattern : {";*.ico", ";*.emf", ";*.wmf"}) {
+        const size_t At = Mask.find(Pattern);
+        if (At != std::string::npos)
+            Mask.erase(At, 6);
+    }
+    return Mask;
+}

@@ -1,0 +1,45 @@
+// The picture-format list: which file extensions are pictures and which
+// graphic class reads them. The file list's mask is built from it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pictures/graphic.h"
+
+using TGraphicFactory = std::unique_ptr<TGraphic> (*)();
+
+struct TFileFormat {
+    std::string Extension;  // lower case, without the dot
+    std::string Description;
+    TGraphicFactory Create;  // nullptr for the formats kept only for the mask
+};
+
+class TPictureFormats {
+public:
+    // Appends a format; the extension is stored in lower case.
+    void RegisterFileFormat(const std::string& Extension, const std::string& Description, TGraphicFactory Create);
+    // The format for Extension (any case), searched from the last added entry
+    // to the first; nullptr when there is none.
+    const TFileFormat* Find(const std::string& Extension) const;
+    // "*.ext" of every entry with an extension, last added first, joined by ";".
+    std::string Mask() const;
+    const std::vector<TFileFormat>& Entries() const { return FEntries; }
+
+private:
+    std::vector<TFileFormat> FEntries;
+};
+
+// The program's list, complete at first use and never changed afterwards:
+// wmf, emf and ico (only for the mask; never read), bmp, then pcx, jpeg, jpg.
+const TPictureFormats& PictureFormats();
+
+// Provided by the PCX support: adds "pcx" ("PCX Files").
+void RegisterPcxFormat(TPictureFormats& Formats);
+// Provided by the JPEG support: adds "jpeg" and then "jpg" ("JPEG Image File").
+void RegisterJpegFormats(TPictureFormats& Formats);
+
+// Removes the first ";*.ico", ";*.emf" and ";*.wmf" from Mask, in this order,
+// leaving the patterns of the pictures the program reads: "*.jpg;*.jpeg;*.pcx;*.bmp".
+std::string RemovePlatformFormats(std::string Mask);

@@ -1,0 +1,48 @@
+// TStream: a bounded reading stream over bytes held in memory. A file is read
+// into memory whole before any reader looks at it; every read is checked
+// against the end, so no reader can pass it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+class TStream {
+public:
+    TStream() = default;
+    explicit TStream(std::vector<uint8_t> Bytes) : FBytes(std::move(Bytes)) {}
+
+    // The whole file. Raises EFOpenError "Cannot open file "%s". %s" when it
+    // cannot be opened or read, and refuses a file of 2^31 bytes or more.
+    static TStream FromFile(const std::string& FileName);
+
+    size_t Size() const { return FBytes.size(); }
+    size_t Position() const { return FPos; }
+    size_t Remaining() const { return FBytes.size() - FPos; }
+    // Moves to Position, which may be at most Size(); else EReadError.
+    void Seek(size_t Position);
+    // Passes over Count bytes; EReadError when fewer are left.
+    void Skip(size_t Count);
+
+    // Reads exactly Count bytes; EReadError "Stream read error" when fewer are left.
+    void Read(void* Buffer, size_t Count);
+    // Reads up to Count bytes and gives how many it read.
+    size_t ReadSome(void* Buffer, size_t Count);
+    // The next Count bytes in place, passing over them; EReadError when fewer are left.
+    const uint8_t* Take(size_t Count);
+
+    uint8_t ReadU8();
+    uint16_t ReadU16();
+    int16_t ReadI16() { return int16_t(ReadU16()); }
+    uint32_t ReadU32();
+    int32_t ReadI32() { return int32_t(ReadU32()); }
+
+    // Every byte of the stream, whatever the position.
+    std::span<const uint8_t> Bytes() const { return FBytes; }
+
+private:
+    std::vector<uint8_t> FBytes;
+    size_t FPos = 0;
+};
