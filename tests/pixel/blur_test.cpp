@@ -1,0 +1,89 @@
+// Blur: the in-place order of its taps, its edge rules and flat pictures.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "pixel/fast_bmp.h"
+#include "tests/pixel/gray_pictures.h"
+
+namespace {
+
+TEST(Blur, AmountZeroAndFlatPicturesStayAsTheyAre)
+{
+    std::mt19937 Gen(21);
+    TFastBmp B = RandomPicture(Gen, 9, 7);
+    const std::vector<uint8_t> Before = AllBytes(B);
+    B.Blur(0);
+    EXPECT_EQ(AllBytes(B), Before);
+
+    // Every amount, including those reaching past the picture on both sides.
+    for (int Amount : {1, 2, 3, 5, 6, 7, 40}) {
+        TFastBmp Flat = TFastBmp::CreateBlank(6, 5);
+        for (int Y = 0; Y < 5; ++Y)
+            for (int X = 0; X < 6; ++X)
+                Flat.SetPixel(X, Y, TPixel{17, 130, 251});
+        const std::vector<uint8_t> FlatBytes = AllBytes(Flat);
+        Flat.Blur(Amount);
+        EXPECT_EQ(AllBytes(Flat), FlatBytes) << "amount " << Amount;
+    }
+}
+
+TEST(Blur, SinglePointSpreadsThroughAlreadyBlurredTaps)
+{
+    TGrayRows Rows(9, std::vector<int>(9, 0));
+    Rows[4][4] = 200;
+    TFastBmp B = MakeGray(Rows);
+    B.Blur(1);
+    const TGrayRows Got = ReadGray(B);
+    EXPECT_EQ(Got[3][3], 50);
+    EXPECT_EQ(Got[3][5], 50);
+    EXPECT_EQ(Got[4][4], 25) << "its upper taps already hold 50";
+    EXPECT_EQ(Got[4][2], 12);
+    EXPECT_EQ(Got[4][6], 12);
+    EXPECT_EQ(Got[5][3], 9);
+    EXPECT_EQ(Got[5][5], 9);
+    EXPECT_EQ(Got[5][1], 3);
+}
+
+// The lower and right taps mirror near the bottom and right edges: with
+// Amount 2 on 10 rows, row 8 reads row 2 and row 9 reads row 1 (a clamp to
+// the last row would give 135 and 165 there). One column (or one row) makes
+// every pixel the mean of its upper and lower (left and right) tap.
+TEST(Blur, BottomAndRightTapsMirrorToRowsAndColumnsNearTheStart)
+{
+    const std::vector<int> Line = {10, 20, 30, 40, 50, 60, 70, 80, 90, 200};
+    const std::vector<int> Want = {20, 30, 35, 45, 52, 62, 71, 131, 53, 80};
+    TGrayRows Column;
+    for (int V : Line)
+        Column.push_back({V});
+    TFastBmp Tall = MakeGray(Column);
+    Tall.Blur(2);
+    for (int Y = 0; Y < 10; ++Y)
+        EXPECT_EQ(ReadGray(Tall)[Y][0], Want[Y]) << "row " << Y;
+    TFastBmp Wide = MakeGray({Line});
+    Wide.Blur(2);
+    EXPECT_EQ(ReadGray(Wide)[0], Want);
+}
+
+// Where the mirror would step one past the picture (the top row when
+// Amount >= Height, the left column when Amount >= Width), the last row or
+// column is read.
+TEST(Blur, AmountBeyondThePictureReadsTheLastRowAndColumn)
+{
+    TFastBmp B = MakeGray({{0, 0, 0, 80}, {0, 0, 0, 0}, {40, 0, 0, 120}});
+    B.Blur(4);
+    // (0, 0): left tap itself (0), right tap column 3; upper row itself, lower row 2.
+    // Taps (0,0)=0, (0,2)=40, (3,0)=80, (3,2)=120: 240 / 4.
+    EXPECT_EQ(ReadGray(B)[0][0], 60);
+}
+
+TEST(Blur, EmptyBuffersAreLeftAlone)
+{
+    for (auto [W, H] : {std::pair{0, 3}, {3, 0}}) {
+        TFastBmp B = TFastBmp::CreateBlank(W, H);
+        B.Blur(2);
+        EXPECT_EQ(B.Width(), W);
+    }
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+// Convolve and Sharpen: in-place order, truncating division, clamping and
+// edge clamping.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "pixel/fast_bmp.h"
+#include "tests/pixel/gray_pictures.h"
+
+namespace {
+
+TEST(Sharpen, FlatPicturesStayFlatForEveryAmount)
+{
+    for (int Amount : {0, 1, 2, 3, 4, 5, 9}) {
+        TFastBmp B = TFastBmp::CreateBlank(7, 6);
+        for (int Y = 0; Y < 6; ++Y)
+            for (int X = 0; X < 7; ++X)
+                B.SetPixel(X, Y, TPixel{0, 77, 255});
+        const std::vector<uint8_t> Before = AllBytes(B);
+        B.Sharpen(Amount);
+        EXPECT_EQ(AllBytes(B), Before) << "amount " << Amount;
+    }
+}
+
+TEST(Sharpen, BrightMiddleReadsAlreadySharpenedUpperTaps)
+{
+    TFastBmp B = MakeGray({{100, 100, 100, 100, 100},
+                           {100, 100, 100, 100, 100},
+                           {100, 100, 130, 100, 100},
+                           {100, 100, 100, 100, 100},
+                           {100, 100, 100, 100, 100}});
+    B.Sharpen(1);
+    const TGrayRows Want = {{100, 100, 100, 100, 100},
+                            {100, 95, 100, 95, 100},
+                            {100, 100, 151, 100, 100},
+                            {100, 91, 100, 91, 100},
+                            {101, 99, 103, 99, 101}};
+    EXPECT_EQ(ReadGray(B), Want);
+}
+
+TEST(Sharpen, NegativeQuotientClampsToZeroAndIsReadAsZero)
+{
+    TFastBmp B = MakeGray({{10, 20, 30}, {40, 50, 60}, {70, 80, 90}});
+    B.Sharpen(1);
+    const TGrayRows Want = {{0, 11, 24}, {39, 52, 65}, {76, 88, 100}};
+    EXPECT_EQ(ReadGray(B), Want);
+}
+
+TEST(Sharpen, ChannelsAreIndependentAndGapsUntouched)
+{
+    std::mt19937 Gen(31);
+    TFastBmp B = RandomPicture(Gen, 5, 4);
+    TFastBmp Blue = TFastBmp::CreateBlank(5, 4);
+    for (int Y = 0; Y < 4; ++Y)
+        for (int X = 0; X < 5; ++X) {
+            const uint8_t V = B.GetPixel(X, Y).B;
+            Blue.SetPixel(X, Y, TPixel{V, V, V});
+        }
+    B.Sharpen(2);
+    Blue.Sharpen(2);
+    for (int Y = 0; Y < 4; ++Y) {
+        for (int X = 0; X < 5; ++X)
+            EXPECT_EQ(B.GetPixel(X, Y).B, Blue.GetPixel(X, Y).B);
+        EXPECT_EQ(reinterpret_cast<const uint8_t*>(B.Row(Y))[15], 0xA5);
+    }
+}
+
+TEST(Convolve, WeightsSummingToZeroDivideByOne)
+{
+    TFastBmp B = MakeGray({{90, 90, 90}, {90, 90, 90}});
+    B.Convolve(1, 1, 1, 1, 1, -4);
+    EXPECT_EQ(ReadGray(B), (TGrayRows{{0, 0, 0}, {0, 0, 0}}));
+}
+
+// On a 2 by 1 picture (a, b) with Distance 1, the first pixel's left taps and
+// itself read a, its right taps read b.
+TEST(Convolve, QuotientTruncatesAndClampsToAByte)
+{
+    struct Case {
+        int UL, UR, LL, LR, M, A, B, Out;
+    };
+    for (Case C : {Case{0, 1, 0, 0, 2, 100, 2, 67},  // 202 / 3
+                   Case{0, 1, 0, 0, -3, 1, 0, 1},    // -3 / -2
+                   Case{0, 3, 0, 0, -1, 0, 200, 255}, // 600 / 2
+                   Case{0, -1, 0, 0, 2, 10, 50, 0},  // -30 / 1
+                   Case{1, 0, 1, 1, 0, 7, 9, 7}}) {  // 23 / 3
+        TFastBmp B = MakeGray({{C.A, C.B}});
+        B.Convolve(1, C.UL, C.UR, C.LL, C.LR, C.M);
+        EXPECT_EQ(ReadGray(B)[0][0], C.Out) << C.UL << "," << C.UR << "," << C.LL << "," << C.LR << "," << C.M;
+    }
+}
+
+TEST(Convolve, EdgeTapsClampToTheLastRowAndColumn)
+{
+    // A marked corner pixel; Distance 3 on a 2 by 2 picture: every tap of every
+    // pixel clamps to the picture, lower right taps to (1, 1).
+    TFastBmp B = MakeGray({{0, 0}, {0, 60}});
+    B.Convolve(3, 0, 0, 0, 1, 0);
+    EXPECT_EQ(ReadGray(B), (TGrayRows{{60, 60}, {60, 60}}));
+}
+
+TEST(Convolve, EmptyBuffersAreLeftAlone)
+{
+    for (auto [W, H] : {std::pair{0, 2}, {2, 0}}) {
+        TFastBmp B = TFastBmp::CreateBlank(W, H);
+        B.Sharpen(1);
+        B.Convolve(1, 1, 1, 1, 1, 1);
+        EXPECT_EQ(B.Height(), H);
+    }
+}
+
+} // namespace
