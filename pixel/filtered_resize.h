@@ -1,0 +1,28 @@
+// FilteredResize split into its two passes, so that the reference version and
+// the fast ones can run side by side (the tests hold them to each other).
+#pragma once
+
+#include <vector>
+
+#include "pixel/fast_bmp.h"
+#include "pixel/taps.h"
+
+// One pass: Out's pixels from In's through one tap list per output column
+// (horizontal: Out(i, y) from In(Index, y) with Taps[i]) or per output row
+// (vertical: Out(k, i) from In(k, Index) with Taps[i]).
+using TFilterPass = void (*)(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps);
+
+struct TFilterPasses {
+    TFilterPass Horizontal;
+    TFilterPass Vertical;
+};
+
+// The reference: every step in extended precision, one pixel after the other.
+extern const TFilterPasses PlainPasses;
+
+// FilteredResize of Source into Dest with the given passes.
+void FilteredResizeWith(const TFilterPasses& Passes, const TFastBmp& Source, TFastBmp& Dest,
+                        TFilterFunction Filter, float Support);
+
+// The reference version of TFastBmp::FilteredResize.
+void FilteredResizePlain(const TFastBmp& Source, TFastBmp& Dest, TFilterFunction Filter, float Support);

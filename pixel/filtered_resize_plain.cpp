@@ -1,0 +1,31 @@
+// The reference passes of FilteredResize.
+#include "pixel/filter_accumulate.h"
+#include "pixel/filtered_resize.h"
+
+namespace {
+
+void HorizontalPlain(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps)
+{
+    for (int Y = 0; Y < In.Height(); ++Y) {
+        const TPixel* Source = In.Row(Y);
+        TPixel* Line = Out.Row(Y);
+        for (size_t I = 0; I < Taps.size(); ++I)
+            Line[I] = AccumulatePixel(Taps[I], [Source](int32_t Index) { return Source[Index]; });
+    }
+}
+
+void VerticalPlain(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps)
+{
+    for (int K = 0; K < Out.Width(); ++K)
+        for (size_t I = 0; I < Taps.size(); ++I)
+            Out.Row(int(I))[K] = AccumulatePixel(Taps[I], [&In, K](int32_t Index) { return In.Row(Index)[K]; });
+}
+
+}  // namespace
+
+const TFilterPasses PlainPasses{HorizontalPlain, VerticalPlain};
+
+void FilteredResizePlain(const TFastBmp& Source, TFastBmp& Dest, TFilterFunction Filter, float Support)
+{
+    FilteredResizeWith(PlainPasses, Source, Dest, Filter, Support);
+}
