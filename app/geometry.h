@@ -1,0 +1,96 @@
+// The options of one scaling and where its result lands: the result size under
+// the side-priority rule, its offsets in the target box, the overrides of
+// "Fit" and "Tile", the adjustment after a quarter turn, and the output
+// picture the result is composed onto.
+#pragma once
+
+#include <cstdint>
+
+// Every option of one scaling, as the window's controls (or kelvane-batch's
+// arguments) hold it when a render starts. The defaults are the controls'
+// values on a first start.
+struct TScaleOptions {
+    int BoxWidth = 400;     // target box, 1 to 4096 pixels
+    int BoxHeight = 300;    // 1 to 4096
+    int SidePriority = 0;   // 0 "N", 1 "M", 2 "X", 3 "Y"; -1 none chosen
+    bool Center = true;     // the output picture has the box size, the result at its offsets
+    bool Fit = false;       // the result is stretched over the whole box
+    bool Tile = false;      // the box is filled with copies of the source before resizing
+    bool Filter = true;     // cubic B-spline resampling instead of pixel replication
+    int Sharpness = 1;      // -5 to 5: below 0 blur by the magnitude, above 0 sharpen
+    int Spray = 0;          // 0 to 99; applied only when above 0
+    bool Gray = false;
+    bool Flip = false;      // mirror left to right
+    bool Flop = false;      // mirror top to bottom
+    int Rotation = 0;       // 0 none, 1 half turn, 2 quarter turn clockwise, 3 counter-clockwise
+    bool Jpg = true;        // write JPEG into "jpg" rather than BMP into "bmp"
+    int Quality = 90;       // JPEG quality, 1 to 100
+};
+
+// The closed range of a numeric option; Nearest brings a value from elsewhere
+// (typed text, a stored setting) to the nearest end of the range.
+struct TOptionRange {
+    int Min;
+    int Max;
+    constexpr int Nearest(int64_t Value) const
+    {
+        return Value < Min ? Min : Value > Max ? Max : int(Value);
+    }
+};
+
+inline constexpr TOptionRange BoxSideRange{1, 4096};
+inline constexpr TOptionRange SidePriorityRange{-1, 3};
+inline constexpr TOptionRange SharpnessRange{-5, 5};
+inline constexpr TOptionRange SprayRange{0, 99};
+inline constexpr TOptionRange RotationRange{0, 3};
+inline constexpr TOptionRange QualityRange{1, 100};
+
+// Every numeric option of Options brought to the nearest end of its range.
+TScaleOptions InRange(TScaleOptions Options);
+
+// Where the result lands in the box. Offsets are negative where the result is
+// larger than the box.
+struct TTargetGeometry {
+    int ResultWidth = 0;
+    int ResultHeight = 0;
+    int OffsetX = 0;
+    int OffsetY = 0;
+
+    friend constexpr bool operator==(const TTargetGeometry&, const TTargetGeometry&) = default;
+};
+
+// The result size under SidePriority for a source of width / height
+// SourceAspect, and its offsets centring it in the box. A side the rule does
+// not set keeps the box's value. A side beyond the 32-bit range (only a
+// source of extreme proportions gives one) is held at 2147483647, which no
+// buffer can reach.
+TTargetGeometry ComputeGeometry(double SourceAspect, int BoxWidth, int BoxHeight, int SidePriority);
+
+struct TDestinationSize {
+    int Width = 0;
+    int Height = 0;
+};
+
+// The buffer the chain resizes into: the box with "Fit" or "Tile", else the
+// result size.
+TDestinationSize DestinationSize(const TTargetGeometry& Geometry, const TScaleOptions& Options);
+
+// With "Fit" or "Tile" the result fills the box from its corner: both offsets
+// become 0. The result size keeps its value.
+void ApplyOverrides(TTargetGeometry& Geometry, const TScaleOptions& Options);
+
+// After a quarter turn the offsets centre the turned result, of TurnedWidth by
+// TurnedHeight, in the box, and the result's width and height change places.
+void AdjustForQuarterTurn(TTargetGeometry& Geometry, const TScaleOptions& Options, int TurnedWidth,
+                          int TurnedHeight);
+
+// The output picture's size and the place of the result's top-left corner on
+// it. With "Center" or "Fit": the box, the result at its offsets; otherwise
+// the result size, the result at (0, 0).
+struct TOutputPlacement {
+    int Width = 0;
+    int Height = 0;
+    int X = 0;
+    int Y = 0;
+};
+TOutputPlacement OutputPlacement(const TTargetGeometry& Geometry, const TScaleOptions& Options);

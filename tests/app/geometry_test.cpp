@@ -1,0 +1,199 @@
+// The target geometry: side-priority rules with their comparisons and
+// extended-precision rounding, truncating offsets, the overrides, quarter
+// turns and the output picture; and the options' ranges.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "app/geometry.h"
+
+// Found by the test framework next to the type; shows a failing geometry readably.
+static void PrintTo(const TTargetGeometry& G, std::ostream* Out)
+{
+    *Out << G.ResultWidth << "x" << G.ResultHeight << " at (" << G.OffsetX << ", " << G.OffsetY << ")";
+}
+
+namespace {
+
+constexpr int N = 0, M = 1, X = 2, Y = 3, None = -1;
+
+double Aspect(int W, int H)
+{
+    return double(W) / double(H);
+}
+
+struct TGeometryCase {
+    int SourceW, SourceH, BoxW, BoxH, Priority;
+    TTargetGeometry Want;
+};
+
+TEST(ComputeGeometry, SidePriorityRules)
+{
+    const TGeometryCase Cases[] = {
+        // Equal aspects: every rule gives the box.
+        {800, 600, 400, 300, N, {400, 300, 0, 0}},
+        {800, 600, 400, 300, M, {400, 300, 0, 0}},
+        {800, 600, 400, 300, X, {400, 300, 0, 0}},
+        {800, 600, 400, 300, Y, {400, 300, 0, 0}},
+        // A wide source.
+        {1000, 500, 400, 300, N, {400, 200, 0, 50}},
+        {1000, 500, 400, 300, M, {600, 300, -100, 0}},
+        {1000, 500, 400, 300, X, {400, 200, 0, 50}},
+        {1000, 500, 400, 300, Y, {600, 300, -100, 0}},
+        // A tall source.
+        {500, 1000, 400, 300, N, {150, 300, 125, 0}},
+        {500, 1000, 400, 300, M, {400, 800, 0, -250}},
+        {500, 1000, 400, 300, X, {400, 800, 0, -250}},
+        {500, 1000, 400, 300, Y, {150, 300, 125, 0}},
+        // Ties go to the even side: 454.5, 451.5, 266.66...
+        {3, 2, 400, 303, Y, {454, 303, -27, 0}},
+        {3, 2, 400, 301, Y, {452, 301, -26, 0}},
+        {3, 2, 400, 303, N, {400, 267, 0, 18}},
+        // Offsets truncate toward zero: -3 / 2 is -1, -1 / 2 is 0.
+        {403, 300, 400, 300, Y, {403, 300, -1, 0}},
+        {401, 300, 400, 300, Y, {401, 300, 0, 0}},
+        // 3 / 0.4 evaluated in extended precision lies just below 7.5.
+        {2, 5, 3, 10, X, {3, 7, 0, 1}},
+        // A very narrow source.
+        {1, 1000, 400, 300, N, {0, 300, 200, 0}},
+        {1, 1000, 400, 300, Y, {0, 300, 200, 0}},
+        {1, 1000, 400, 300, M, {400, 400000, 0, (300 - 400000) / 2}},
+        {1, 1000, 400, 300, X, {400, 400000, 0, -199850}},
+        // No rule chosen: the box, whatever the source.
+        {1, 1000, 400, 300, None, {400, 300, 0, 0}},
+        {1000, 1, 400, 300, None, {400, 300, 0, 0}},
+    };
+    for (const TGeometryCase& C : Cases)
+        EXPECT_EQ(ComputeGeometry(Aspect(C.SourceW, C.SourceH), C.BoxW, C.BoxH, C.Priority), C.Want)
+            << "source " << C.SourceW << "x" << C.SourceH << " box " << C.BoxW << "x" << C.BoxH << " rule "
+            << C.Priority;
+}
+
+// A plain double quotient would round 3 / 0.4 to exactly 7.5 and give 8.
+TEST(ComputeGeometry, QuotientIsNotRoundedToDoubleFirst)
+{
+    ASSERT_EQ(3.0 / Aspect(2, 5), 7.5);
+    EXPECT_EQ(ComputeGeometry(Aspect(2, 5), 3, 1, X).ResultHeight, 7);
+}
+
+TEST(ComputeGeometry, ExtremeProportionsStayInRange)
+{
+    // 715827882 x 1 is the widest source a picture may hold.
+    const TTargetGeometry Wide = ComputeGeometry(715827882.0, 4096, 4096, M);
+    EXPECT_EQ(Wide.ResultWidth, INT_MAX);
+    EXPECT_EQ(Wide.ResultHeight, 4096);
+    EXPECT_EQ(Wide.OffsetX, (4096 - INT_MAX) / 2);
+    EXPECT_EQ(ComputeGeometry(1.0 / 715827882.0, 4096, 4096, X).ResultHeight, INT_MAX);
+}
+
+struct TChainCase {
+    const char* Name;
+    TScaleOptions Options;
+    int SourceW, SourceH;
+    TDestinationSize Dest;
+    TOutputPlacement Out;
+};
+
+TScaleOptions With(bool Center, bool Fit, bool Tile, int Rotation, int Priority = N)
+{
+    TScaleOptions O;
+    O.Center = Center;
+    O.Fit = Fit;
+    O.Tile = Tile;
+    O.Rotation = Rotation;
+    O.SidePriority = Priority;
+    return O;
+}
+
+// The chain's own use of the steps: geometry, destination, overrides, the
+// turn (the turned buffer exchanges the destination's sides), output.
+TEST(Geometry, DestinationOverridesTurnsAndOutputPicture)
+{
+    const TChainCase Cases[] = {
+        {"fit, quarter turn: the box turns to 300x400 at (50, -50)", With(true, true, false, 2), 1000, 500,
+         {400, 300}, {400, 300, 50, -50}},
+        {"fit alone: the box at (0, 0)", With(false, true, false, 0), 1000, 500, {400, 300}, {400, 300, 0, 0}},
+        {"center, N, quarter turn: 200x400 at (100, -50)", With(true, false, false, 3), 1000, 500, {400, 200},
+         {400, 300, 100, -50}},
+        {"neither, quarter turn: the exchanged result size", With(false, false, false, 2), 1000, 500, {400, 200},
+         {200, 400, 0, 0}},
+        {"neither, half turn: the result size", With(false, false, false, 1), 1000, 500, {400, 200},
+         {400, 200, 0, 0}},
+        {"center, half turn: the offsets stay", With(true, false, false, 1), 1000, 500, {400, 200},
+         {400, 300, 0, 50}},
+        {"tile alone: the box tiled, the result size shown", With(false, false, true, 0), 100, 100, {400, 300},
+         {300, 300, 0, 0}},
+        {"tile with center: the tiling at (0, 0)", With(true, false, true, 0), 100, 100, {400, 300},
+         {400, 300, 0, 0}},
+    };
+    for (const TChainCase& C : Cases) {
+        const TScaleOptions& O = C.Options;
+        TTargetGeometry G = ComputeGeometry(Aspect(C.SourceW, C.SourceH), O.BoxWidth, O.BoxHeight, O.SidePriority);
+        const TDestinationSize Dest = DestinationSize(G, O);
+        EXPECT_EQ(Dest.Width, C.Dest.Width) << C.Name;
+        EXPECT_EQ(Dest.Height, C.Dest.Height) << C.Name;
+        ApplyOverrides(G, O);
+        if (O.Rotation == 2 || O.Rotation == 3)
+            AdjustForQuarterTurn(G, O, Dest.Height, Dest.Width);
+        const TOutputPlacement Out = OutputPlacement(G, O);
+        EXPECT_EQ(Out.Width, C.Out.Width) << C.Name;
+        EXPECT_EQ(Out.Height, C.Out.Height) << C.Name;
+        EXPECT_EQ(Out.X, C.Out.X) << C.Name;
+        EXPECT_EQ(Out.Y, C.Out.Y) << C.Name;
+    }
+}
+
+TEST(Geometry, QuarterTurnExchangesTheResultSize)
+{
+    TTargetGeometry G{400, 200, 0, 50};
+    AdjustForQuarterTurn(G, TScaleOptions{}, 200, 400);
+    EXPECT_EQ(G, (TTargetGeometry{200, 400, 100, -50}));
+}
+
+TEST(ScaleOptions, DefaultsOfAFirstStart)
+{
+    const TScaleOptions O;
+    EXPECT_EQ(O.BoxWidth, 400);
+    EXPECT_EQ(O.BoxHeight, 300);
+    EXPECT_EQ(O.SidePriority, 0);
+    EXPECT_TRUE(O.Center);
+    EXPECT_FALSE(O.Fit);
+    EXPECT_FALSE(O.Tile);
+    EXPECT_TRUE(O.Filter);
+    EXPECT_EQ(O.Sharpness, 1);
+    EXPECT_EQ(O.Spray, 0);
+    EXPECT_FALSE(O.Gray || O.Flip || O.Flop);
+    EXPECT_EQ(O.Rotation, 0);
+    EXPECT_TRUE(O.Jpg);
+    EXPECT_EQ(O.Quality, 90);
+}
+
+TEST(ScaleOptions, ValuesFromElsewhereGoToTheNearestEndOfTheirRange)
+{
+    EXPECT_EQ(BoxSideRange.Nearest(0), 1);
+    EXPECT_EQ(BoxSideRange.Nearest(5000), 4096);
+    EXPECT_EQ(BoxSideRange.Nearest(int64_t(1) << 40), 4096);
+    EXPECT_EQ(SharpnessRange.Nearest(-6), -5);
+    EXPECT_EQ(QualityRange.Nearest(37), 37);
+
+    TScaleOptions O;
+    O.BoxWidth = -7;
+    O.BoxHeight = 4097;
+    O.SidePriority = -2;
+    O.Sharpness = 9;
+    O.Spray = 100;
+    O.Rotation = 4;
+    O.Quality = 0;
+    O.Gray = true;
+    const TScaleOptions R = InRange(O);
+    EXPECT_EQ(R.BoxWidth, 1);
+    EXPECT_EQ(R.BoxHeight, 4096);
+    EXPECT_EQ(R.SidePriority, -1);
+    EXPECT_EQ(R.Sharpness, 5);
+    EXPECT_EQ(R.Spray, 99);
+    EXPECT_EQ(R.Rotation, 3);
+    EXPECT_EQ(R.Quality, 1);
+    EXPECT_TRUE(R.Gray);
+}
+
+} // namespace
