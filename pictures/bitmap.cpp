@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "pictures/bitmap_canvas.h"
 #include "pictures/errors.h"
@@ -28,14 +27,6 @@ size_t PixelBytes(int Width, int Height, int BitsPerPixel)
     return size_t(Bytes);
 }
 
-std::vector<uint8_t> ZeroedPixels(size_t Bytes)
-{
-    try {
-        return std::vector<uint8_t>(Bytes);
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory();
-    }
-}
 
 }  // namespace
 
@@ -43,9 +34,9 @@ void TBitmap::SetFormat(int BitsPerPixel, std::vector<TRGBQuad> ColorTable)
 {
     if (!ValidBitsPerPixel(BitsPerPixel))
         throw EInvalidGraphic("Bitmap image is not valid");
-    if (ColorTable.size() > MaxColors)
+    if (ColorTable.size() > size_t(BitsPerPixel <= 8 ? 1 << BitsPerPixel : MaxColors))
         throw EInvalidGraphic("Bitmap image is not valid");
-    std::vector<uint8_t> Pixels = ZeroedPixels(PixelBytes(FWidth, FHeight, BitsPerPixel));
+    decltype(FPixels) Pixels(PixelBytes(FWidth, FHeight, BitsPerPixel));
     FBitsPerPixel = BitsPerPixel;
     FColorTable = std::move(ColorTable);
     FHasMasks = false;
@@ -76,18 +67,29 @@ void TBitmap::SetResolution(int32_t XPelsPerMeter, int32_t YPelsPerMeter)
     FYPelsPerMeter = YPelsPerMeter;
 }
 
+void TBitmap::Allocate(int Width, int Height)
+{
+    decltype(FPixels) Pixels(PixelBytes(Width, Height, FBitsPerPixel));
+    FWidth = Width;
+    FHeight = Height;
+    FPixels = std::move(Pixels);
+}
+
 void TBitmap::SetSize(int Width, int Height)
 {
     if (Width == FWidth && Height == FHeight)
         return;
-    std::vector<uint8_t> Pixels = ZeroedPixels(PixelBytes(Width, Height, FBitsPerPixel));
-    const std::vector<uint8_t> OldPixels = std::move(FPixels);
     const int OldWidth = FWidth;
     const int OldHeight = FHeight;
     const int OldRowBytes = RowBytes();
-    FWidth = Width;
-    FHeight = Height;
-    FPixels = std::move(Pixels);
+    decltype(FPixels) OldPixels;
+    OldPixels.swap(FPixels);
+    try {
+        Allocate(Width, Height);
+    } catch (...) {
+        FPixels.swap(OldPixels);
+        throw;
+    }
     if (Empty())
         return;
     // The gained area is white; then the old pixels go back to the top-left corner.

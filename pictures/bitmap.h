@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pictures/graphic.h"
+#include "pictures/zeroed_allocator.h"
 
 struct TRGBQuad {
     uint8_t Blue = 0;
@@ -44,8 +45,8 @@ public:
     const std::vector<TRGBQuad>& ColorTable() const { return FColorTable; }
 
     // Gives the bitmap a format: bits per pixel (1, 4, 8, 16, 24 or 32) and
-    // a colour table of at most 256 entries (for 16, 24 and 32 bits it is only
-    // kept and written). Drops the masks and sets every pixel to 0 at the
+    // a colour table of at most 2^bits entries, at most 256 (for 16, 24 and 32
+    // bits it is only kept and written). Drops the masks and sets every pixel to 0 at the
     // current size.
     void SetFormat(int BitsPerPixel, std::vector<TRGBQuad> ColorTable);
 
@@ -91,6 +92,9 @@ public:
     void SaveToFile(const std::string& FileName) const override;
 
 private:
+    // Sets the size with every pixel byte 0.
+    void Allocate(int Width, int Height);
+
     int FWidth = 0;
     int FHeight = 0;
     int FBitsPerPixel = 24;
@@ -101,5 +105,5 @@ private:
     int32_t FYPelsPerMeter = 0;
     uint32_t FClrImportant = 0;
     bool FOS2Form = false;
-    std::vector<uint8_t> FPixels;
+    std::vector<uint8_t, TZeroedAllocator<uint8_t>> FPixels;
 };

@@ -1,8 +1,174 @@
+// The BMP reader: Windows headers of any size from 16 bytes on and the 12-byte
+// OS/2 header; 1, 4, 8, 16, 24 and 32 bits per pixel; colour masks; top-down
+// rows; run-length coded 8- and 4-bit pictures, expanded to 24 bits.
+#include <algorithm>
+#include <cstring>
+
 #include "pictures/bitmap.h"
 #include "pictures/errors.h"
+#include "pictures/rle_expand.h"
 #include "pictures/stream.h"
 
-void TBitmap::LoadFromStream(TStream&)
+namespace {
+
+constexpr uint16_t BitmapSignature = 0x4D42;  // "BM"
+constexpr uint32_t OS2HeaderSize = 12;
+constexpr uint32_t MasksInHeaderSize = 52;  // headers this long hold the masks
+enum : uint32_t { BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3 };
+
+[[noreturn]] void NotValid()
 {
     throw EInvalidGraphic("Bitmap image is not valid");
+}
+
+// The info header's fields; a Windows header shorter than 40 bytes lacks the
+// later ones, which count as 0.
+struct TInfoHeader {
+    uint32_t Size = 0;
+    int64_t Width = 0;
+    int64_t Height = 0;
+    uint32_t Planes = 0;
+    uint32_t BitCount = 0;
+    uint32_t Compression = BI_RGB;
+    uint32_t SizeImage = 0;
+    int32_t XPelsPerMeter = 0;
+    int32_t YPelsPerMeter = 0;
+    uint32_t ClrUsed = 0;
+    uint32_t ClrImportant = 0;
+    bool MasksInHeader = false;
+    TColorMasks Masks;
+};
+
+uint32_t Field(const uint8_t* Bytes, size_t Length, size_t Offset, size_t Width)
+{
+    uint32_t Value = 0;
+    for (size_t I = 0; I < Width && Offset + I < Length; ++I)
+        Value |= uint32_t(Bytes[Offset + I]) << (8 * I);
+    return Value;
+}
+
+TInfoHeader ReadInfoHeader(TStream& Stream)
+{
+    TInfoHeader H;
+    H.Size = Stream.ReadU32();
+    if (H.Size == OS2HeaderSize) {
+        H.Width = Stream.ReadU16();
+        H.Height = Stream.ReadU16();
+        H.Planes = Stream.ReadU16();
+        H.BitCount = Stream.ReadU16();
+        return H;
+    }
+    if (H.Size < 16)
+        NotValid();
+    // Offsets below count from the start of the header, size field included.
+    const size_t Length = H.Size - 4;
+    const uint8_t* Rest = Stream.Take(Length);
+    auto At = [&](size_t Offset, size_t Width) { return Field(Rest, Length, Offset - 4, Width); };
+    H.Width = int32_t(At(4, 4));
+    H.Height = int32_t(At(8, 4));
+    H.Planes = At(12, 2);
+    H.BitCount = At(14, 2);
+    H.Compression = At(16, 4);
+    H.SizeImage = At(20, 4);
+    H.XPelsPerMeter = int32_t(At(24, 4));
+    H.YPelsPerMeter = int32_t(At(28, 4));
+    H.ClrUsed = At(32, 4);
+    H.ClrImportant = At(36, 4);
+    if (H.Size >= MasksInHeaderSize) {
+        H.MasksInHeader = true;
+        H.Masks = TColorMasks{At(40, 4), At(44, 4), At(48, 4)};
+    }
+    return H;
+}
+
+void Validate(const TInfoHeader& H)
+{
+    if (H.Planes != 1)
+        NotValid();
+    switch (H.BitCount) {
+    case 1: case 4: case 8: case 16: case 24: case 32: break;
+    default: NotValid();
+    }
+    const bool Fits = H.Compression == BI_RGB || (H.Compression == BI_RLE8 && H.BitCount == 8) ||
+                      (H.Compression == BI_RLE4 && H.BitCount == 4) ||
+                      (H.Compression == BI_BITFIELDS && (H.BitCount == 16 || H.BitCount == 32));
+    if (!Fits)
+        NotValid();
+    if (H.Width <= 0 || H.Height == 0 || H.Height == INT32_MIN)
+        NotValid();
+}
+
+}  // namespace
+
+void TBitmap::LoadFromStream(TStream& Stream)
+{
+    if (Stream.Remaining() == 0) {
+        TBitmap::operator=(TBitmap());
+        return;
+    }
+    const size_t Start = Stream.Position();
+    const uint8_t* FileHeader = Stream.Take(14);
+    if (Field(FileHeader, 14, 0, 2) != BitmapSignature)
+        NotValid();
+    const uint32_t OffBits = Field(FileHeader, 14, 10, 4);
+
+    TInfoHeader H = ReadInfoHeader(Stream);
+    Validate(H);
+    const bool OS2 = H.Size == OS2HeaderSize;
+    if (H.Compression == BI_BITFIELDS && !H.MasksInHeader)
+        H.Masks = TColorMasks{Stream.ReadU32(), Stream.ReadU32(), Stream.ReadU32()};
+
+    // The colour table: biClrUsed entries, or as many as the bits can index.
+    const int BitCount = int(H.BitCount);
+    const size_t EntrySize = OS2 ? 3 : 4;
+    uint64_t Entries = H.ClrUsed != 0 ? H.ClrUsed : BitCount <= 8 ? uint64_t(1) << BitCount : 0;
+    const uint64_t TableStart = Stream.Position() - Start;
+    // A table of implied length may be shorter in the file: the pixels
+    // begin where the file header says.
+    if (H.ClrUsed == 0 && OffBits > TableStart && OffBits < TableStart + Entries * EntrySize)
+        Entries = (OffBits - TableStart) / EntrySize;
+    if (Entries * EntrySize > Stream.Remaining())
+        throw EReadError();
+    const uint8_t* TableBytes = Stream.Take(size_t(Entries * EntrySize));
+    const uint64_t Kept = std::min<uint64_t>(Entries, BitCount <= 8 ? uint64_t(1) << BitCount : MaxColors);
+    std::vector<TRGBQuad> Table(static_cast<size_t>(Kept));
+    for (size_t I = 0; I < Table.size(); ++I) {
+        const uint8_t* E = TableBytes + I * EntrySize;
+        Table[I] = TRGBQuad{E[0], E[1], E[2], 0};
+    }
+
+    // The pixels start at bfOffBits when that lies past the table and within
+    // the stream, else right after the table.
+    if (OffBits >= Stream.Position() - Start && OffBits <= Stream.Size() - Start)
+        Stream.Seek(Start + OffBits);
+    const bool TopDown = H.Height < 0;
+    const int Width = int(H.Width);
+    const int Height = int(TopDown ? -H.Height : H.Height);
+    const bool Rle = H.Compression == BI_RLE8 || H.Compression == BI_RLE4;
+    const uint64_t Claimed = H.SizeImage != 0 ? H.SizeImage
+                             : Rle            ? Stream.Remaining()
+                                              : uint64_t(RowBytesFor(Width, BitCount)) * uint64_t(Height);
+    const size_t Amount = size_t(std::min<uint64_t>(Claimed, Stream.Remaining()));
+    const uint8_t* Data = Stream.Take(Amount);
+
+    TBitmap Result;
+    Result.FBitsPerPixel = Rle ? 24 : BitCount;
+    Result.Allocate(Width, Height);
+    if (Rle) {
+        ExpandRle({Data, Amount}, BitCount, Table, TopDown, Result);
+    } else {
+        Result.FColorTable = std::move(Table);
+        Result.FHasMasks = H.Compression == BI_BITFIELDS;
+        Result.FMasks = H.Masks;
+        Result.FClrImportant = H.ClrImportant;
+        Result.FOS2Form = OS2;
+        const size_t RowSize = size_t(Result.RowBytes());
+        for (size_t I = 0; I < size_t(Height) && I * RowSize < Amount; ++I) {
+            const int Y = TopDown ? int(I) : Height - 1 - int(I);
+            std::memcpy(Result.ScanLine(Y), Data + I * RowSize, std::min(RowSize, Amount - I * RowSize));
+        }
+    }
+    Result.FXPelsPerMeter = H.XPelsPerMeter;
+    Result.FYPelsPerMeter = H.YPelsPerMeter;
+    TBitmap::operator=(std::move(Result));
 }
