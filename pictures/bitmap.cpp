@@ -93,10 +93,7 @@ void TBitmap::SetSize(int Width, int Height)
     if (Empty())
         return;
     // The gained area is white; then the old pixels go back to the top-left corner.
-    TBitmapCanvas Canvas(*this);
-    const std::vector<TPixel> White(size_t(FWidth), TPixel{255, 255, 255});
-    for (int Y = 0; Y < FHeight; ++Y)
-        Canvas.WriteSpan(0, Y, White.data(), FWidth);
+    Fill(TPixel{255, 255, 255});
     const int KeptRows = std::min(OldHeight, FHeight);
     const int64_t KeptBits = int64_t(std::min(OldWidth, FWidth)) * FBitsPerPixel;
     const size_t WholeBytes = size_t(KeptBits / 8);
@@ -113,12 +110,18 @@ void TBitmap::SetSize(int Width, int Height)
     }
 }
 
-void TBitmap::FillBlack()
+void TBitmap::Fill(TPixel Color)
 {
     if (Empty())
         return;
-    TBitmapCanvas Canvas(*this);
-    const std::vector<TPixel> Black(size_t(FWidth), TPixel{0, 0, 0});
-    for (int Y = 0; Y < FHeight; ++Y)
-        Canvas.WriteSpan(0, Y, Black.data(), FWidth);
+    // One row drawn in the bitmap's format serves for every row.
+    const std::vector<TPixel> Line(size_t(FWidth), Color);
+    TBitmapCanvas(*this).WriteSpan(0, 0, Line.data(), FWidth);
+    for (int Y = 1; Y < FHeight; ++Y)
+        std::memcpy(ScanLine(Y), ScanLine(0), size_t(RowBytes()));
+}
+
+void TBitmap::FillBlack()
+{
+    Fill(TPixel{0, 0, 0});
 }

@@ -13,6 +13,7 @@
 
 #include "pictures/graphic.h"
 #include "pictures/zeroed_allocator.h"
+#include "pixel/pixel.h"
 
 struct TRGBQuad {
     uint8_t Blue = 0;
@@ -94,6 +95,8 @@ public:
 private:
     // Sets the size with every pixel byte 0.
     void Allocate(int Width, int Height);
+    // Paints every pixel in the colour of the bitmap's format nearest to Color.
+    void Fill(TPixel Color);
 
     int FWidth = 0;
     int FHeight = 0;

@@ -1,0 +1,154 @@
+// Loading a file into a picture by its extension, with the JPEG retry for
+// files that give no bitmap, and writing what the picture holds.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "pictures/errors.h"
+#include "pictures/picture.h"
+#include "tests/pictures/temp_folder.h"
+
+namespace {
+
+std::string Corpus(const std::string& Name)
+{
+    return std::string(KELVANE_TESTDATA) + "/" + Name;
+}
+
+// Gives the message of the error that Action raises, or "" when it raises none.
+template <class TAction>
+std::string ErrorOf(TAction Action)
+{
+    try {
+        Action();
+    } catch (const EError& E) {
+        return E.what();
+    }
+    return "";
+}
+
+TEST(LoadPictureFile, OnlyTheLastDotOfTheNameCounts)
+{
+    TPicture Picture;
+    LoadPictureFile(Picture, Corpus("bmp/photo/garden_96x60.24bit.jpg.bmp"));
+    EXPECT_EQ(Picture.Bitmap().Width(), 96);
+    EXPECT_EQ(Picture.Bitmap().BitsPerPixel(), 24);
+}
+
+TEST(LoadPictureFile, ExtensionsMatchInAnyCase)
+{
+    TTempFolder Folder;
+    std::filesystem::copy_file(Corpus("bmp/suite/g/pal8.bmp"), Folder / "UPPER.BMP");
+    TPicture Picture;
+    LoadPictureFile(Picture, Folder / "UPPER.BMP");
+    EXPECT_EQ(Picture.Bitmap().BitsPerPixel(), 8);
+}
+
+TEST(LoadPictureFile, NamesUnknownExtensionsAsWritten)
+{
+    TTempFolder Folder;
+    WriteBytes(Folder / "picture.GIF", "GIF89a");
+    WriteBytes(Folder / "noextension", "BM");
+    std::filesystem::create_directory(Folder / "dotted.folder");
+    WriteBytes(Folder / "dotted.folder/plain", "BM");
+    TPicture Picture;
+    EXPECT_EQ(ErrorOf([&] { LoadPictureFile(Picture, Folder / "picture.GIF"); }),
+              "Unknown picture file extension (.GIF)");
+    EXPECT_EQ(ErrorOf([&] { LoadPictureFile(Picture, Folder / "noextension"); }),
+              "Unknown picture file extension (.)");
+    EXPECT_EQ(ErrorOf([&] { LoadPictureFile(Picture, Folder / "dotted.folder/plain"); }),
+              "Unknown picture file extension (.)");
+    EXPECT_EQ(Picture.Graphic(), nullptr);
+}
+
+TEST(LoadPictureFile, NamesAFileThatCannotBeOpened)
+{
+    TTempFolder Folder;
+    TPicture Picture;
+    const std::string Missing = Folder / "missing.bmp";
+    EXPECT_EQ(ErrorOf([&] { LoadPictureFile(Picture, Missing); }),
+              "Cannot open file \"" + Missing + "\". No such file or directory");
+}
+
+TEST(LoadPictureFile, JpegDataNamedBmpFailsWithoutAJpegRetry)
+{
+    TPicture Picture;
+    LoadPictureFile(Picture, Corpus("bmp/suite/g/pal4.bmp"));
+    const TGraphic* Before = Picture.Graphic();
+    EXPECT_EQ(ErrorOf([&] { LoadPictureFile(Picture, Corpus("jpeg/jpeg_data_named.bmp")); }),
+              "Bitmap image is not valid");
+    EXPECT_EQ(Picture.Graphic(), Before);
+    EXPECT_EQ(Picture.Bitmap().BitsPerPixel(), 4);
+}
+
+TEST(LoadPictureFile, AnEmptyBmpFailsAsJpegAndLeavesAnEmptyIcon)
+{
+    TPicture Picture;
+    LoadPictureFile(Picture, Corpus("bmp/suite/g/pal4.bmp"));
+    const std::string Message = ErrorOf([&] { LoadPictureFile(Picture, Corpus("jpeg/empty_0bytes.bmp")); });
+    EXPECT_EQ(Message.rfind("JPEG error #", 0), 0u) << Message;
+    ASSERT_NE(dynamic_cast<TIcon*>(Picture.Graphic()), nullptr);
+    EXPECT_TRUE(Picture.Graphic()->Empty());
+}
+
+TEST(PictureViews, BitmapViewReplacesAnythingButABitmap)
+{
+    TPicture Picture;
+    TBitmap& Fresh = Picture.Bitmap();
+    EXPECT_TRUE(Fresh.Empty());
+    EXPECT_EQ(&Picture.Bitmap(), &Fresh);
+    TIcon& Icon = Picture.Icon();
+    EXPECT_EQ(Picture.Graphic(), &Icon);
+    EXPECT_EQ(&Picture.Icon(), &Icon);
+    EXPECT_NE(dynamic_cast<TBitmap*>(&static_cast<TGraphic&>(Picture.Bitmap())), nullptr);
+    EXPECT_EQ(dynamic_cast<TIcon*>(Picture.Graphic()), nullptr);
+}
+
+TEST(PictureWriting, WritesTheLoadedBitmapAsBmp)
+{
+    TTempFolder Folder;
+    TPicture Picture;
+    LoadPictureFile(Picture, Corpus("bmp/suite/g/pal8.bmp"));
+    Picture.SaveToFile(Folder / "out.bmp");
+    EXPECT_EQ(ReadBytes(Folder / "out.bmp"), ReadBytes(Corpus("bmp/suite/g/pal8.bmp")));
+}
+
+TEST(PictureWriting, APictureWithoutAnImageWritesNoFile)
+{
+    TTempFolder Folder;
+    const std::string Out = Folder / "out.bmp";
+    TPicture Nothing;
+    EXPECT_EQ(ErrorOf([&] { Nothing.SaveToFile(Out); }), "There is no picture to write");
+    TPicture EmptyIcon;
+    EmptyIcon.Icon();
+    EXPECT_EQ(ErrorOf([&] { EmptyIcon.SaveToFile(Out); }), "Icon image is not valid");
+    TPicture EmptyBitmap;
+    EmptyBitmap.Bitmap();
+    EXPECT_EQ(ErrorOf([&] { EmptyBitmap.SaveToFile(Out); }), "There is no picture to write");
+    EXPECT_TRUE(Folder.Files().empty());
+}
+
+TEST(PictureWriting, AFileThatCannotBeCreatedIsNamedAndNothingIsLeft)
+{
+    TTempFolder Folder;
+    TPicture Picture;
+    LoadPictureFile(Picture, Corpus("bmp/suite/g/pal1.bmp"));
+    const std::string Out = Folder / "missing/out.bmp";
+    EXPECT_EQ(ErrorOf([&] { Picture.SaveToFile(Out); }),
+              "Cannot create file \"" + Out + "\". No such file or directory");
+    EXPECT_TRUE(Folder.Files().empty());
+}
+
+TEST(PictureWriting, ReplacesAnOldFileWholeAndLeavesNoTemporary)
+{
+    TTempFolder Folder;
+    WriteBytes(Folder / "out.bmp", "old contents");
+    TPicture Picture;
+    LoadPictureFile(Picture, Corpus("bmp/suite/g/rgb24.bmp"));
+    Picture.SaveToFile(Folder / "out.bmp");
+    EXPECT_EQ(ReadBytes(Folder / "out.bmp"), ReadBytes(Corpus("bmp/suite/g/rgb24.bmp")));
+    EXPECT_EQ(Folder.Files(), std::vector<std::string>{"out.bmp"});
+}
+
+}  // namespace
