@@ -1,33 +1,58 @@
-// Placeholder until the JPEG support lands: every JPEG file fails to load.
 #include "pictures/jpeg/jpeg_image.h"
 
+#include "pictures/atomic_write.h"
 #include "pictures/errors.h"
-#include "pictures/picture_formats.h"
+#include "pictures/jpeg/jpeg_codec.h"
 #include "pictures/stream.h"
 
-void TJPEGImage::LoadFromStream(TStream&)
+int TJPEGImage::Width() const
 {
-    throw EJPEG("JPEG error #53");
+    return FData.empty() ? FBitmap.Width() : FDataWidth;
 }
 
-void TJPEGImage::SaveToFile(const std::string&) const
+int TJPEGImage::Height() const
 {
-    throw EJPEG("JPEG error #53");
+    return FData.empty() ? FBitmap.Height() : FDataHeight;
+}
+
+void TJPEGImage::LoadFromStream(TStream& Stream)
+{
+    const std::span<const uint8_t> Rest = Stream.Bytes().subspan(Stream.Position());
+    const TJpegHeader Header = ReadJpegHeader(Rest);
+    FData.assign(Rest.begin(), Rest.end());
+    Stream.Seek(Stream.Size());
+    FDataWidth = Header.Width;
+    FDataHeight = Header.Height;
+    FGray = Header.Gray;
+    FBitmap = TBitmap();
 }
 
 const TBitmap& TJPEGImage::GetBitmap()
 {
+    if (FBitmap.Empty() && !FData.empty())
+        FBitmap = DecodeJpeg(FData);
     return FBitmap;
 }
 
 void TJPEGImage::Assign(const TBitmap& Bitmap)
 {
+    FData.clear();
+    FDataWidth = 0;
+    FDataHeight = 0;
+    FGray = false;
     FBitmap = Bitmap;
 }
 
-void RegisterJpegFormats(TPictureFormats& Formats)
+std::vector<uint8_t> TJPEGImage::SaveToBytes() const
 {
-    const TGraphicFactory Create = [] { return std::unique_ptr<TGraphic>(new TJPEGImage); };
-    Formats.RegisterFileFormat("jpeg", "JPEG Image File", Create);
-    Formats.RegisterFileFormat("jpg", "JPEG Image File", Create);
+    if (!FData.empty())
+        return FData;
+    if (FBitmap.Empty())
+        throw EInvalidGraphic("There is no picture to write");
+    return EncodeJpeg(FBitmap, CompressionQuality);
+}
+
+void TJPEGImage::SaveToFile(const std::string& FileName) const
+{
+    WriteFileAtomically(FileName, SaveToBytes());
 }

@@ -1,6 +1,9 @@
 // TJPEGImage: the bytes of a JPEG file, its size from the header, and the
-// bitmap decoded from it on first use.
-// (Placeholder declarations until the JPEG support lands.)
+// bitmap decoded from it on first use; or a bitmap taken to be compressed.
+//
+// Decoding always gives full-size pixels: a 24-bit bitmap for colour files,
+// an 8-bit bitmap whose table is the 236 gray levels of libjpeg's one-pass
+// quantiser for gray files.
 #pragma once
 
 #include <cstdint>
@@ -12,23 +15,38 @@
 
 class TJPEGImage : public TGraphic {
 public:
-    bool Empty() const override { return FWidth == 0 || FHeight == 0; }
-    int Width() const override { return FWidth; }
-    int Height() const override { return FHeight; }
-    // Keeps every byte of the stream and reads only the header.
+    static constexpr int DefaultQuality = 90;
+
+    bool Empty() const override { return Width() == 0 || Height() == 0; }
+    int Width() const override;
+    int Height() const override;
+    // The file has one gray channel (known once the header has been read).
+    bool Gray() const { return FGray; }
+
+    // Keeps every byte from the stream's position to its end as the JPEG data
+    // and reads only the header. Raises EJPEG "JPEG error #%d".
     void LoadFromStream(TStream& Stream) override;
-    void SaveToFile(const std::string& FileName) const override;
-    // The decoded bitmap, made on first use.
+    // The decoded bitmap, made on first use (raises EJPEG); for an image that
+    // took a bitmap, that bitmap.
     const TBitmap& GetBitmap();
-    // Takes a copy of Bitmap to compress.
+    // Takes a copy of Bitmap to compress; any JPEG data held is dropped.
     void Assign(const TBitmap& Bitmap);
 
-    int PixelFormat = 0;
-    int CompressionQuality = 90;
+    // The JPEG file: the data read, or the taken bitmap compressed at
+    // CompressionQuality. An image without pixels has nothing to give and
+    // raises EInvalidGraphic.
+    std::vector<uint8_t> SaveToBytes() const;
+    // Writes SaveToBytes() atomically: a failed write leaves the file that
+    // stood there before, or none.
+    void SaveToFile(const std::string& FileName) const override;
+
+    // 1 (smallest file) to 100 (best picture).
+    int CompressionQuality = DefaultQuality;
 
 private:
-    int FWidth = 0;
-    int FHeight = 0;
     std::vector<uint8_t> FData;
+    int FDataWidth = 0;
+    int FDataHeight = 0;
+    bool FGray = false;
     TBitmap FBitmap;
 };

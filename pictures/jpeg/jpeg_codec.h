@@ -1,0 +1,32 @@
+// JPEG data to and from the program's bitmaps, through libjpeg.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "pictures/bitmap.h"
+
+struct TJpegHeader {
+    int Width = 0;
+    int Height = 0;
+    bool Gray = false;  // one gray channel
+};
+
+// Reads only the header. Raises EJPEG "JPEG error #%d".
+TJpegHeader ReadJpegHeader(std::span<const uint8_t> Data);
+
+// Decodes the whole picture at full size: a 24-bit bitmap for colour files,
+// an 8-bit one whose table is the 236 gray levels of libjpeg's one-pass
+// quantiser (Floyd-Steinberg dither) for gray files. Four-channel files
+// (CMYK, YCCK) are turned into colour: libjpeg hands their channels
+// Adobe-inverted (255 is no ink), so red = C x K / 255, green = M x K / 255
+// and blue = Y x K / 255, rounded to nearest. Raises EJPEG, and
+// EPictureTooLarge before decoding a picture whose pixel memory would pass
+// the signed 32-bit range.
+TBitmap DecodeJpeg(std::span<const uint8_t> Data);
+
+// Compresses a picture of at least one pixel: its pixels in 24-bit colour
+// (table colours for palette bitmaps) as three RGB components, libjpeg's
+// defaults, Quality (1..100) with baseline tables forced. Raises EJPEG.
+std::vector<uint8_t> EncodeJpeg(const TBitmap& Bitmap, int Quality);

@@ -1,0 +1,81 @@
+#include <string>
+
+#include "pictures/jpeg/jpeg_codec.h"
+#include "pictures/jpeg/jpeg_decompressor.h"
+#include "pixel/errors.h"
+
+namespace {
+
+// Refused before libjpeg sets memory aside for the whole picture.
+void CheckPictureSize(int Width, int Height, int BitsPerPixel)
+{
+    const int64_t Bytes = TBitmap::RowBytesFor(Width, BitsPerPixel) * Height;
+    if (Bytes > INT32_MAX)
+        throw EPictureTooLarge("A picture of " + std::to_string(Width) + "x" + std::to_string(Height) + " pixels at " +
+                               std::to_string(BitsPerPixel) + " bits per pixel needs " + std::to_string(Bytes) +
+                               " bytes of memory, more than the 2147483647 bytes a picture may hold");
+}
+
+std::vector<TRGBQuad> GrayTable(const TJpegDecompressor& Decompressor)
+{
+    std::vector<TRGBQuad> Table(size_t(Decompressor.ColorCount()));
+    for (int I = 0; I < Decompressor.ColorCount(); ++I) {
+        const uint8_t V = Decompressor.ColorMapValue(I);
+        Table[size_t(I)] = TRGBQuad{V, V, V, 0};
+    }
+    return Table;
+}
+
+// One row of Adobe-inverted CMYK to blue, green, red.
+void CmykToBgr(const uint8_t* Cmyk, uint8_t* Bgr, int Width)
+{
+    for (int X = 0; X < Width; ++X, Cmyk += 4, Bgr += 3) {
+        const unsigned K = Cmyk[3];
+        // (v + 127) / 255 is v / 255 rounded to nearest: v / 255 is never a tie.
+        Bgr[0] = uint8_t((Cmyk[2] * K + 127) / 255);
+        Bgr[1] = uint8_t((Cmyk[1] * K + 127) / 255);
+        Bgr[2] = uint8_t((Cmyk[0] * K + 127) / 255);
+    }
+}
+
+}  // namespace
+
+TJpegHeader ReadJpegHeader(std::span<const uint8_t> Data)
+{
+    TJpegDecompressor Decompressor(Data.data(), Data.size());
+    Decompressor.ReadHeader();
+    return TJpegHeader{Decompressor.Width(), Decompressor.Height(), Decompressor.Gray()};
+}
+
+TBitmap DecodeJpeg(std::span<const uint8_t> Data)
+{
+    TJpegDecompressor Decompressor(Data.data(), Data.size());
+    Decompressor.ReadHeader();
+    const int Width = Decompressor.Width();
+    const int Height = Decompressor.Height();
+    CheckPictureSize(Width, Height, Decompressor.Gray() ? 8 : 24);
+    Decompressor.Start();
+
+    TBitmap Bitmap;
+    const TJpegRows Kind = Decompressor.Rows();
+    if (Kind == TJpegRows::GrayIndex)
+        Bitmap.SetFormat(8, GrayTable(Decompressor));
+    else
+        Bitmap.SetFormat(24, {});
+    Bitmap.SetSize(Width, Height);
+
+    if (Kind == TJpegRows::Cmyk) {
+        std::vector<uint8_t> Line(size_t(Width) * 4);
+        uint8_t* const LineRows[1] = {Line.data()};
+        for (int Y = 0; Y < Height && Decompressor.ReadRows(LineRows, 1) == 1; ++Y)
+            CmykToBgr(Line.data(), Bitmap.ScanLine(Y), Width);
+    } else {
+        // libjpeg writes straight into the bitmap's rows.
+        std::vector<uint8_t*> Rows(static_cast<size_t>(Height));
+        for (int Y = 0; Y < Height; ++Y)
+            Rows[size_t(Y)] = Bitmap.ScanLine(Y);
+        Decompressor.ReadRows(Rows.data(), Height);
+    }
+    Decompressor.Finish();
+    return Bitmap;
+}

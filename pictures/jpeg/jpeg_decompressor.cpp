@@ -1,0 +1,160 @@
+#include "pictures/jpeg/jpeg_decompressor.h"
+
+#include <new>
+#include <string>
+
+#include "pictures/errors.h"
+#include "pictures/jpeg/jpeg_error.h"
+
+struct TJpegDecompressState {
+    jpeg_decompress_struct Info;
+    TJpegErrorTrap Trap;
+    bool Created = false;
+};
+
+namespace {
+
+// The steps below are the only places that call into libjpeg. Each arms the
+// trap and holds nothing with a destructor, so an error jumps straight back
+// to its setjmp and the step reports false.
+
+bool CreateStep(TJpegDecompressState* S, const uint8_t* Data, size_t Size)
+{
+    S->Info.err = InitJpegErrorTrap(S->Trap);
+    if (setjmp(S->Trap.Jump))
+        return false;
+    jpeg_create_decompress(&S->Info);
+    S->Created = true;
+    jpeg_mem_src(&S->Info, Data, static_cast<unsigned long>(Size));
+    return true;
+}
+
+bool ReadHeaderStep(TJpegDecompressState* S)
+{
+    if (setjmp(S->Trap.Jump))
+        return false;
+    jpeg_read_header(&S->Info, TRUE);
+    return true;
+}
+
+bool StartStep(TJpegDecompressState* S)
+{
+    if (setjmp(S->Trap.Jump))
+        return false;
+    jpeg_decompress_struct& I = S->Info;
+    I.scale_num = 1;
+    I.scale_denom = 1;
+    I.do_block_smoothing = TRUE;
+    if (I.out_color_space == JCS_GRAYSCALE) {
+        I.quantize_colors = TRUE;
+        I.desired_number_of_colors = 236;
+    } else if (I.out_color_space == JCS_RGB) {
+        // The same values as RGB output, stored in the bitmap's byte order.
+        I.out_color_space = JCS_EXT_BGR;
+    } else if (I.out_color_space != JCS_CMYK) {
+        I.err->msg_code = JERR_CONVERSION_NOTIMPL;
+        return false;
+    }
+    jpeg_start_decompress(&I);
+    return true;
+}
+
+bool ReadRowsStep(TJpegDecompressState* S, uint8_t* const* Rows, int Count, int* Done)
+{
+    if (setjmp(S->Trap.Jump))
+        return false;
+    while (*Done < Count) {
+        const JDIMENSION Got = jpeg_read_scanlines(&S->Info, const_cast<JSAMPARRAY>(Rows + *Done),
+                                                   JDIMENSION(Count - *Done));
+        if (Got == 0)
+            break;
+        *Done += int(Got);
+    }
+    return true;
+}
+
+bool FinishStep(TJpegDecompressState* S)
+{
+    if (setjmp(S->Trap.Jump))
+        return false;
+    jpeg_finish_decompress(&S->Info);
+    return true;
+}
+
+}  // namespace
+
+TJpegDecompressor::TJpegDecompressor(const uint8_t* Data, size_t Size)
+    : State(new TJpegDecompressState)
+{
+    if (!CreateStep(State.get(), Data, Size))
+        RaiseJpegError(State->Trap);
+}
+
+TJpegDecompressor::~TJpegDecompressor()
+{
+    if (State->Created)
+        jpeg_destroy_decompress(&State->Info);
+}
+
+void TJpegDecompressor::ReadHeader()
+{
+    if (!ReadHeaderStep(State.get()))
+        RaiseJpegError(State->Trap);
+}
+
+int TJpegDecompressor::Width() const
+{
+    return int(State->Info.image_width);
+}
+
+int TJpegDecompressor::Height() const
+{
+    return int(State->Info.image_height);
+}
+
+bool TJpegDecompressor::Gray() const
+{
+    return State->Info.jpeg_color_space == JCS_GRAYSCALE;
+}
+
+void TJpegDecompressor::Start()
+{
+    if (!StartStep(State.get()))
+        RaiseJpegError(State->Trap);
+}
+
+TJpegRows TJpegDecompressor::Rows() const
+{
+    switch (State->Info.out_color_space) {
+    case JCS_GRAYSCALE:
+        return TJpegRows::GrayIndex;
+    case JCS_CMYK:
+        return TJpegRows::Cmyk;
+    default:
+        return TJpegRows::Bgr;
+    }
+}
+
+int TJpegDecompressor::ColorCount() const
+{
+    return State->Info.actual_number_of_colors;
+}
+
+uint8_t TJpegDecompressor::ColorMapValue(int Index) const
+{
+    return State->Info.colormap[0][Index];
+}
+
+int TJpegDecompressor::ReadRows(uint8_t* const* Rows, int Count)
+{
+    int Done = 0;
+    if (!ReadRowsStep(State.get(), Rows, Count, &Done))
+        RaiseJpegError(State->Trap);
+    return Done;
+}
+
+void TJpegDecompressor::Finish()
+{
+    if (!FinishStep(State.get()))
+        RaiseJpegError(State->Trap);
+}

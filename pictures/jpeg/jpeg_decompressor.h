@@ -1,0 +1,52 @@
+// One decompression of JPEG data held in memory, with the program's decoding
+// parameters: full size, block smoothing on, the accurate integer transform,
+// fancy upsampling; gray files quantised in one pass to 236 gray levels with
+// Floyd-Steinberg dither; colour files unquantised. Every libjpeg object is
+// released with the decompressor, whichever way it ends.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+// What each output row holds once decompression has started.
+enum class TJpegRows {
+    Bgr,        // 3 bytes per pixel: blue, green, red
+    GrayIndex,  // 1 byte per pixel: an index into the colour map
+    Cmyk,       // 4 bytes per pixel: cyan, magenta, yellow, black, Adobe-inverted
+};
+
+struct TJpegDecompressState;
+
+class TJpegDecompressor {
+public:
+    // Data must outlive the decompressor. Raises EJPEG.
+    TJpegDecompressor(const uint8_t* Data, size_t Size);
+    ~TJpegDecompressor();
+    TJpegDecompressor(const TJpegDecompressor&) = delete;
+    TJpegDecompressor& operator=(const TJpegDecompressor&) = delete;
+
+    // Reads the header, from the first byte of the data. Raises EJPEG.
+    void ReadHeader();
+    int Width() const;
+    int Height() const;
+    // The file has one gray channel.
+    bool Gray() const;
+
+    // Starts decompression (after ReadHeader). Raises EJPEG, also for a file
+    // whose colours cannot be turned into 24-bit or gray pixels.
+    void Start();
+    TJpegRows Rows() const;
+    // The gray levels of the colour map (GrayIndex rows only).
+    int ColorCount() const;
+    uint8_t ColorMapValue(int Index) const;
+
+    // Decodes the next rows, top row first, into Rows[0 .. Count - 1]; gives
+    // how many it decoded (fewer only if the data source ran dry). Raises EJPEG.
+    int ReadRows(uint8_t* const* Rows, int Count);
+    // Ends decompression once every row has been read. Raises EJPEG.
+    void Finish();
+
+private:
+    std::unique_ptr<TJpegDecompressState> State;
+};

@@ -1,0 +1,146 @@
+#include "pictures/pcx/pcx_decoder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "pictures/errors.h"
+#include "pictures/stream.h"
+
+namespace {
+
+void Put16(uint8_t* P, uint32_t V)
+{
+    P[0] = uint8_t(V);
+    P[1] = uint8_t(V >> 8);
+}
+
+void Put32(uint8_t* P, uint32_t V)
+{
+    Put16(P, V);
+    Put16(P + 2, V >> 16);
+}
+
+// The fewest encoded bytes that can make a scan line of Count bytes: a run
+// gives at most 63 bytes for two, a single byte one for one.
+int64_t FewestEncodedBytes(int Count)
+{
+    if (Count <= 0)
+        return 0;
+    return 2 * int64_t(Count / 63) + std::min(Count % 63, 2);
+}
+
+}  // namespace
+
+int RoundUp4(int N)
+{
+    return (N + 3) / 4 * 4;
+}
+
+std::vector<uint8_t> TDecoder::CreateInfoBlock(TStream& Source)
+{
+    InfoSize = uint16_t(PaletteSize() + 40);
+    std::vector<uint8_t> Block(InfoSize);
+    FillInfoHeader(Block.data());
+    ReadPalette(Source, Block);
+    return Block;
+}
+
+void TDecoder::FillFileHeader(uint8_t* FileHeader) const
+{
+    FileHeader[0] = 'B';
+    FileHeader[1] = 'M';
+    Put32(FileHeader + 2, uint32_t(ImageSize() + InfoSize + 14));
+    Put32(FileHeader + 6, 0);  // both reserved words
+    Put32(FileHeader + 10, uint32_t(InfoSize + 14));
+}
+
+void TDecoder::FillInfoHeaderFor(uint8_t* Header, int BitCount, uint32_t ClrUsed) const
+{
+    Put32(Header, 40);
+    Put32(Header + 4, uint32_t(ImageWidth));
+    Put32(Header + 8, uint32_t(ImageHeight));  // positive: bottom row first
+    Put16(Header + 12, 1);
+    Put16(Header + 14, uint32_t(BitCount));
+    Put32(Header + 16, 0);  // BI_RGB
+    Put32(Header + 20, uint32_t(ImageSize()));
+    Put32(Header + 24, 0);
+    Put32(Header + 28, 0);
+    Put32(Header + 32, ClrUsed);
+    Put32(Header + 36, 0);
+}
+
+void TDecoder::Prepare(TStream& Source, const TPCXHeader& Header, int (*RowSizeFor)(int Width), int LineSize,
+                       std::vector<uint8_t>& Dest)
+{
+    ImageHeight = int32_t(Header.YMax) - int32_t(Header.YMin) + 1;
+    ImageWidth = int32_t(Header.XMax) - int32_t(Header.XMin) + 1;
+    if (ImageHeight < 1 || ImageWidth < 1)
+        throw EInvalidGraphic("Bitmap image is not valid");
+    RowSize = RowSizeFor(ImageWidth);
+
+    const int64_t StreamSize = int64_t(RowSize) * ImageHeight + PaletteSize() + 40 + 14;
+    if (StreamSize > INT32_MAX)
+        throw EPictureTooLarge("A PCX picture of " + std::to_string(ImageWidth) + "x" + std::to_string(ImageHeight) +
+                               " pixels is too large: its bitmap would need " + std::to_string(StreamSize) +
+                               " bytes, more than the 2147483647 bytes a picture may hold");
+    // A file too short for its scan lines would run out of data while they
+    // are decoded; it fails the same way before any memory is set aside.
+    const int64_t Encoded = Source.Size() > size_t(DataOffset) ? int64_t(Source.Size()) - DataOffset : 0;
+    if (FewestEncodedBytes(LineSize) * ImageHeight > Encoded)
+        throw EReadError();
+
+    const std::vector<uint8_t> Block = CreateInfoBlock(Source);
+    uint8_t FileHeader[14];
+    FillFileHeader(FileHeader);
+    BitsOffset = InfoSize + 14;
+    try {
+        Dest.assign(size_t(StreamSize), 0);
+    } catch (const std::bad_alloc&) {
+        throw EStreamError();
+    }
+    std::memcpy(Dest.data(), FileHeader, sizeof FileHeader);
+    std::memcpy(Dest.data() + sizeof FileHeader, Block.data(), Block.size());
+    Source.Seek(std::min(Source.Size(), size_t(DataOffset)));
+}
+
+void TDecoder::PutScanLine(std::vector<uint8_t>& Dest, int K, const std::vector<uint8_t>& Row) const
+{
+    uint8_t* To = Dest.data() + BitsOffset + size_t(RowSize) * size_t(ImageHeight - 1 - K);
+    std::memcpy(To, Row.data(), std::min(size_t(RowSize), Row.size()));
+}
+
+void TDecoder::LoadInBuffer(TStream& Source)
+{
+    InLoaded = int32_t(Source.ReadSome(InBuffer, InBufferSize));
+}
+
+uint8_t TDecoder::NextByte(TStream& Source)
+{
+    if (InPos >= InLoaded) {
+        LoadInBuffer(Source);
+        InPos = 0;
+        if (InLoaded == 0)
+            throw EReadError();
+    }
+    return InBuffer[InPos++];
+}
+
+void TDecoder::UnpackLine(TStream& Source, int Count, std::vector<uint8_t>& Line)
+{
+    if (InPos == 0)
+        LoadInBuffer(Source);
+    const size_t Wanted = Count > 0 ? size_t(Count) : 0;
+    Line.clear();
+    while (Line.size() < Wanted) {
+        const uint8_t B = NextByte(Source);
+        if (B < 0xC0) {
+            Line.push_back(B);
+        } else {
+            const uint8_t Value = NextByte(Source);
+            Line.insert(Line.end(), size_t(B - 0xC0), Value);
+        }
+    }
+    Line.resize(Wanted);
+}

@@ -1,0 +1,12 @@
+// Writing the preview picture as a JPEG file, for "Make Picture" and the batch run.
+#pragma once
+
+#include <string>
+
+class TPicture;
+
+// Writes Picture's bitmap (through its bitmap view) as a baseline colour JPEG
+// file of Quality (1..100). Gives true on success and false on any failure,
+// without showing anything. A picture holding no image writes no file and
+// gives false; a failed write leaves the file that stood there before, or none.
+bool SaveAsJpeg(TPicture& Picture, const std::string& FileName, int Quality);
