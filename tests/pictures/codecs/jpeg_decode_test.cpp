@@ -1,0 +1,212 @@
+// JPEG reading: the corpus against djpeg's pixels, gray files quantised to
+// 236 levels, four-channel files, damaged and misnamed files.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "codec_test_support.h"
+#include "pictures/errors.h"
+#include "pictures/icon.h"
+#include "pictures/jpeg/jpeg_codec.h"
+#include "pictures/jpeg/jpeg_error.h"
+#include "pictures/jpeg/jpeg_image.h"
+#include "pictures/picture.h"
+#include "pictures/stream.h"
+#include "pixel/errors.h"
+
+namespace {
+
+using namespace codec_test;
+
+TEST(JpegCorpus, ColourFilesDecodeAsDjpegDoes)
+{
+    const std::pair<const char*, const char*> Cases[] = {
+        {"jpeg/c420_ladybird_96x60.jpg", "jpeg/ref/c420_ladybird_96x60.ppm"},
+        {"jpeg/c444_garden_96x60.jpg", "jpeg/ref/c444_garden_96x60.ppm"},
+        {"jpeg/c422_yellowflower_96x60.jpg", "jpeg/ref/c422_yellowflower_96x60.ppm"},
+        {"jpeg/c420_ladybird_99x75.jpg", "jpeg/ref/c420_ladybird_99x75.ppm"},
+        {"jpeg/c420_ladybird_1x1.jpg", "jpeg/ref/c420_ladybird_1x1.ppm"},
+        {"jpeg/cprog_raindrops_96x60.jpg", "jpeg/ref/cprog_raindrops_96x60.ppm"},
+        {"jpeg/crst_garden_96x60.jpg", "jpeg/ref/crst_garden_96x60.ppm"},
+        {"jpeg/crst3b_444_ladybird_99x75.jpg", "jpeg/ref/crst3b_444_ladybird_99x75.ppm"},
+        {"jpeg/c420_q100_yellowflower_96x60.jpg", "jpeg/ref/c420_q100_yellowflower_96x60.ppm"},
+        {"jpeg/c420_q1_yellowflower_96x60.jpg", "jpeg/ref/c420_q1_yellowflower_96x60.ppm"},
+        {"jpeg/c420_ladybird_96x60_truncated.jpg", "jpeg/ref/c420_ladybird_96x60_truncated.ppm"},
+        {"jpeg/UPPER_EXT_LADYBIRD_99X75.JPG", "jpeg/ref/c420_ladybird_99x75.ppm"},
+        {"jpeg/long_ext_garden_96x60.jpeg", "jpeg/ref/c444_garden_96x60.ppm"},
+    };
+    for (const auto& [File, Reference] : Cases) {
+        SCOPED_TRACE(File);
+        TPicture Picture;
+        LoadPictureFile(Picture, Corpus(File));
+        const TBitmap& Bitmap = Picture.Bitmap();
+        const TNetpbm Ref = ReadNetpbm(Corpus(Reference));
+        EXPECT_EQ(Bitmap.BitsPerPixel(), 24);
+        EXPECT_EQ(Bitmap.Width(), Ref.Width);
+        EXPECT_EQ(Bitmap.Height(), Ref.Height);
+        EXPECT_TRUE(Rgb(Bitmap) == Ref.Samples);
+    }
+}
+
+TEST(JpegCorpus, GrayFilesGive236GrayLevelsAsDjpegColors236)
+{
+    const char* Names[] = {"gray_dune_96x60", "gray_ladybird_99x75", "grayprog_raindrops_96x60",
+                           "grayrst_garden_96x60"};
+    for (const char* Name : Names) {
+        SCOPED_TRACE(Name);
+        TPicture Picture;
+        LoadPictureFile(Picture, Corpus(std::string("jpeg/") + Name + ".jpg"));
+        const TBitmap& Bitmap = Picture.Bitmap();
+        EXPECT_EQ(Bitmap.BitsPerPixel(), 8);
+        // djpeg's BMP holds the same 236 levels, padded to 256 entries.
+        TPicture Reference;
+        LoadPictureFile(Reference, Corpus(std::string("jpeg/ref/") + Name + "_236.bmp"));
+        const std::vector<TRGBQuad>& Table = Bitmap.ColorTable();
+        ASSERT_EQ(Table.size(), 236u);
+        EXPECT_TRUE(std::equal(Table.begin(), Table.end(), Reference.Bitmap().ColorTable().begin()));
+        EXPECT_EQ(Table[5], (TRGBQuad{5, 5, 5, 0}));
+        EXPECT_EQ(Table[6], (TRGBQuad{7, 7, 7, 0}));
+        EXPECT_EQ(Table[235], (TRGBQuad{255, 255, 255, 0}));
+        // Indices equal to djpeg's, which its PGM shows as gray values.
+        EXPECT_TRUE(std::equal(Bitmap.ScanLine(0), Bitmap.ScanLine(0) + Bitmap.Width(),
+                               Reference.Bitmap().ScanLine(0)));
+        EXPECT_TRUE(Rgb(Bitmap) == GrayToRgb(ReadNetpbm(Corpus(std::string("jpeg/ref/") + Name + "_236.pgm")).Samples));
+    }
+}
+
+TEST(JpegCorpus, FourChannelFilesBecomeColourAsDjpegConvertsThem)
+{
+    const std::pair<const char*, const char*> Cases[] = {
+        {"jpeg/ycck_garden_96x60.jpg", "jpeg/ref/ycck_garden_96x60.ppm"},
+        {"jpeg/cmyk_pillow_garden_96x60.jpg", "jpeg/ref/cmyk_pillow_garden_96x60.ppm"},
+    };
+    for (const auto& [File, Reference] : Cases) {
+        SCOPED_TRACE(File);
+        TPicture Picture;
+        LoadPictureFile(Picture, Corpus(File));
+        const TNetpbm Ref = ReadNetpbm(Corpus(Reference));
+        EXPECT_EQ(Picture.Bitmap().BitsPerPixel(), 24);
+        EXPECT_TRUE(Rgb(Picture.Bitmap()) == Ref.Samples);
+    }
+}
+
+TEST(JpegCorpus, DataThatIsNoJpegFailsInTheFirstStageKeepingThePicture)
+{
+    struct TFails {
+        const char* File;
+        const char* Message;
+    };
+    const TFails Cases[] = {
+        {"jpeg/bmp_data_named.jpg", "JPEG error #53"},
+        {"jpeg/text_named.jpg", "JPEG error #53"},
+        {"jpeg/empty_0bytes.jpg", "JPEG error #42"},
+        {"jpeg/jpeg_data_named.bmp", "Bitmap image is not valid"},
+    };
+    for (const TFails& C : Cases) {
+        SCOPED_TRACE(C.File);
+        TPicture Picture;
+        LoadPictureFile(Picture, Corpus("jpeg/c420_ladybird_1x1.jpg"));
+        const TGraphic* Before = Picture.Graphic();
+        try {
+            LoadPictureFile(Picture, Corpus(C.File));
+            ADD_FAILURE() << "loaded";
+        } catch (const EError& E) {
+            EXPECT_STREQ(E.what(), C.Message);
+        }
+        EXPECT_EQ(Picture.Graphic(), Before);
+    }
+}
+
+TEST(JpegCorpus, EmptyBmpFailsInTheJpegStageLeavingAnEmptyIcon)
+{
+    TPicture Picture;
+    try {
+        LoadPictureFile(Picture, Corpus("jpeg/empty_0bytes.bmp"));
+        ADD_FAILURE() << "loaded";
+    } catch (const EJPEG& E) {
+        EXPECT_STREQ(E.what(), "JPEG error #42");
+    }
+    EXPECT_NE(dynamic_cast<TIcon*>(Picture.Graphic()), nullptr);
+}
+
+TEST(JpegImage, ReadingKeepsTheBytesAndOnlyTheHeader)
+{
+    const std::vector<uint8_t> File = ReadBytes(Corpus("jpeg/gray_ladybird_99x75.jpg"));
+    TStream Stream{std::vector<uint8_t>(File)};
+    TJPEGImage Jpeg;
+    Jpeg.LoadFromStream(Stream);
+    EXPECT_EQ(Stream.Position(), Stream.Size());
+    EXPECT_EQ(Jpeg.Width(), 99);
+    EXPECT_EQ(Jpeg.Height(), 75);
+    EXPECT_TRUE(Jpeg.Gray());
+    EXPECT_EQ(Jpeg.SaveToBytes(), File);
+    EXPECT_EQ(Jpeg.GetBitmap().BitsPerPixel(), 8);
+    EXPECT_EQ(Jpeg.GetBitmap().Width(), 99);
+}
+
+TEST(JpegImage, HeaderErrorsCarryLibjpegsMessageCode)
+{
+    std::vector<uint8_t> Cut = ReadBytes(Corpus("jpeg/c420_ladybird_99x75.jpg"));
+    Cut.resize(20);  // inside the header: libjpeg's source ends it with a fake EOI
+    EXPECT_THROW(ReadJpegHeader(Cut), EJPEG);
+    try {
+        ReadJpegHeader(std::vector<uint8_t>{0xFF, 0xD8, 0xFF, 0xD9});
+        ADD_FAILURE() << "read";
+    } catch (const EJPEG& E) {
+        EXPECT_STREQ(E.what(), ("JPEG error #" + std::to_string(JERR_NO_IMAGE)).c_str());
+    }
+}
+
+TEST(JpegImage, DecodingErrorsCarryLibjpegsMessageCode)
+{
+    // The first component of the frame asks for quantisation table 3, which
+    // the file does not define: the header reads, decoding fails.
+    std::vector<uint8_t> File = ReadBytes(Corpus("jpeg/c420_ladybird_96x60.jpg"));
+    for (size_t I = 0; I + 12 < File.size(); ++I)
+        if (File[I] == 0xFF && File[I + 1] == 0xC0) {
+            File[I + 12] = 3;
+            break;
+        }
+    EXPECT_EQ(ReadJpegHeader(File).Width, 96);
+    try {
+        DecodeJpeg(File);
+        ADD_FAILURE() << "decoded";
+    } catch (const EJPEG& E) {
+        EXPECT_STREQ(E.what(), ("JPEG error #" + std::to_string(JERR_NO_QUANT_TABLE)).c_str());
+    }
+}
+
+TEST(JpegImage, PicturesTooLargeForMemoryAreRefusedBeforeDecoding)
+{
+    // A baseline header claiming 65000 x 65000 pixels.
+    std::vector<uint8_t> File = ReadBytes(Corpus("jpeg/c420_ladybird_96x60.jpg"));
+    for (size_t I = 0; I + 8 < File.size(); ++I)
+        if (File[I] == 0xFF && File[I + 1] == 0xC0) {
+            File[I + 5] = 0xFD;
+            File[I + 6] = 0xE8;
+            File[I + 7] = 0xFD;
+            File[I + 8] = 0xE8;
+            break;
+        }
+    EXPECT_EQ(ReadJpegHeader(File).Width, 65000);
+    EXPECT_THROW(DecodeJpeg(File), EPictureTooLarge);
+}
+
+TEST(JpegImage, DecodingEqualsDjpegOnAFreshPicture)
+{
+    // A picture with edges and gradients, odd in both directions, written by
+    // cjpeg with 4:2:0 sampling and read back by djpeg.
+    const int W = 203, H = 77;
+    std::vector<uint8_t> Pixels;
+    for (int Y = 0; Y < H; ++Y)
+        for (int X = 0; X < W; ++X)
+            Pixels.insert(Pixels.end(), {uint8_t(X * 255 / W), uint8_t((X ^ Y) & 0xFF), uint8_t(Y * 7 % 256)});
+    TTempFolder Folder;
+    WriteBytes(Folder / "in.ppm", PpmBytes(W, H, Pixels));
+    ASSERT_EQ(RunCommand("cjpeg -quality 80 " + Folder / "in.ppm" + " > " + Folder / "in.jpg"), 0);
+    ASSERT_EQ(RunCommand("djpeg -pnm " + Folder / "in.jpg" + " > " + Folder / "ref.ppm"), 0);
+    const TBitmap Decoded = DecodeJpeg(ReadBytes(Folder / "in.jpg"));
+    EXPECT_TRUE(Rgb(Decoded) == ReadNetpbm(Folder / "ref.ppm").Samples);
+}
+
+}  // namespace

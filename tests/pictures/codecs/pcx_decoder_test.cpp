@@ -1,0 +1,355 @@
+// The PCX decoders on made-up files: run-length decoding across loads and
+// lines, plane merging, row sizes, row order, palettes and the refusals.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "pictures/errors.h"
+#include "pictures/pcx/pcx_bitmap.h"
+#include "pictures/pcx/pcx_decoder.h"
+#include "pictures/stream.h"
+#include "pixel/errors.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// The scan lines UnpackLine makes of Encoded, one per count.
+std::vector<Bytes> Unpack(const Bytes& Encoded, const std::vector<int>& Counts)
+{
+    TStream Source{Bytes(Encoded)};
+    TDecoder256 Decoder;
+    std::vector<Bytes> Lines;
+    for (int Count : Counts) {
+        Bytes Line;
+        Decoder.UnpackLine(Source, Count, Line);
+        Lines.push_back(Line);
+    }
+    return Lines;
+}
+
+struct TPcxSpec {
+    uint8_t BitsPerPixel = 8;
+    uint8_t NPlanes = 1;
+    int16_t XMin = 0, YMin = 0, XMax = 0, YMax = 0;
+    int16_t BytesPerLine = 0;
+    uint8_t Encoding = 1;
+};
+
+// A PCX file: the header of Spec, then Data from byte 128, then Tail.
+Bytes MakePcx(const TPcxSpec& Spec, const Bytes& Data, const Bytes& Tail = {})
+{
+    Bytes File(128, 0);
+    File[0] = 10;
+    File[1] = 5;
+    File[2] = Spec.Encoding;
+    File[3] = Spec.BitsPerPixel;
+    auto Put16 = [&](size_t At, int16_t V) {
+        File[At] = uint8_t(V);
+        File[At + 1] = uint8_t(uint16_t(V) >> 8);
+    };
+    Put16(4, Spec.XMin);
+    Put16(6, Spec.YMin);
+    Put16(8, Spec.XMax);
+    Put16(10, Spec.YMax);
+    for (int I = 0; I < 48; ++I)
+        File[16 + size_t(I)] = uint8_t(10 + I);  // ColorMap
+    File[65] = Spec.NPlanes;
+    Put16(66, Spec.BytesPerLine);
+    File.insert(File.end(), Data.begin(), Data.end());
+    File.insert(File.end(), Tail.begin(), Tail.end());
+    return File;
+}
+
+// A 256-colour palette behind its marker: entry i is red i, green 255 - i, blue i / 2.
+Bytes PaletteTail()
+{
+    Bytes Tail{12};
+    for (int I = 0; I < 256; ++I)
+        Tail.insert(Tail.end(), {uint8_t(I), uint8_t(255 - I), uint8_t(I / 2)});
+    return Tail;
+}
+
+TPCXBitmap Load(const Bytes& File)
+{
+    TStream Stream{Bytes(File)};
+    TPCXBitmap Bitmap;
+    Bitmap.LoadFromStream(Stream);
+    return Bitmap;
+}
+
+Bytes BmpStream(const Bytes& File)
+{
+    TStream Stream{Bytes(File)};
+    TPCXBitmap Bitmap;
+    std::optional<TStream> Bmp = Bitmap.MakeBitmapStream(Stream);
+    if (!Bmp)
+        return {};
+    return Bytes(Bmp->Bytes().begin(), Bmp->Bytes().end());
+}
+
+uint32_t U32(const Bytes& B, size_t At)
+{
+    return uint32_t(B[At] | B[At + 1] << 8 | B[At + 2] << 16) | uint32_t(B[At + 3]) << 24;
+}
+
+TEST(PcxUnpackLine, RunBytes)
+{
+    struct Case {
+        Bytes Encoded;
+        int Count;
+        Bytes Line;
+    };
+    const Case Cases[] = {
+        {{0xC3, 0x05}, 3, {0x05, 0x05, 0x05}},
+        {{0x3F}, 1, {0x3F}},
+        {{0xC0, 0x99, 0x3F}, 1, {0x3F}},  // a count of 0 consumes its value byte and makes nothing
+        {{0xC1, 0xC5}, 1, {0xC5}},
+        {{0xFF, 0x07}, 63, Bytes(63, 0x07)},
+    };
+    for (const Case& C : Cases)
+        EXPECT_EQ(Unpack(C.Encoded, {C.Count})[0], C.Line) << "first byte " << int(C.Encoded[0]);
+}
+
+TEST(PcxUnpackLine, CountByteLastInALoadTakesItsValueFromTheNextLoad)
+{
+    Bytes Encoded(1023, 0x11);
+    Encoded.push_back(0xC3);  // byte 1023: the last of the first 1024-byte load
+    Encoded.push_back(0x22);
+    Encoded.push_back(0x33);
+    const std::vector<Bytes> Lines = Unpack(Encoded, {1023, 3, 1});
+    EXPECT_EQ(Lines[0], Bytes(1023, 0x11));
+    EXPECT_EQ(Lines[1], Bytes(3, 0x22));
+    EXPECT_EQ(Lines[2], Bytes{0x33});
+}
+
+TEST(PcxUnpackLine, SurplusOfARunIsDroppedAndTheNextLineStartsAfterIt)
+{
+    const std::vector<Bytes> Lines = Unpack({0x01, 0xC5, 0x09, 0x02, 0x03}, {3, 2});
+    EXPECT_EQ(Lines[0], (Bytes{0x01, 0x09, 0x09}));
+    EXPECT_EQ(Lines[1], (Bytes{0x02, 0x03}));
+}
+
+TEST(PcxUnpackLine, RunningOutOfDataIsAReadError)
+{
+    EXPECT_THROW(Unpack({0x01, 0x02}, {3}), EReadError);
+    EXPECT_THROW(Unpack({0x01, 0xC4}, {3}), EReadError);  // a count byte without its value
+    EXPECT_THROW(Unpack({}, {1}), EReadError);
+    try {
+        Unpack({0x01}, {2});
+    } catch (const EReadError& E) {
+        EXPECT_STREQ(E.what(), "Stream read error");
+    }
+}
+
+TEST(PcxMergePlanes, BitsOfTheFourPlanesMakeFourBitPixels)
+{
+    struct Case {
+        uint8_t P0, P1, P2, P3;
+        Bytes Merged;
+    };
+    const Case Cases[] = {
+        {0x80, 0, 0, 0, {0x10, 0, 0, 0}},
+        {0, 0, 0, 0x80, {0x80, 0, 0, 0}},
+        {0x40, 0, 0, 0, {0x01, 0, 0, 0}},
+        {0xFF, 0xFF, 0xFF, 0xFF, {0xFF, 0xFF, 0xFF, 0xFF}},
+        {0x01, 0x02, 0x04, 0x08, {0x00, 0x00, 0x84, 0x21}},
+    };
+    for (const Case& C : Cases) {
+        const uint8_t Line[4] = {C.P0, C.P1, C.P2, C.P3};
+        Bytes Merged(4);
+        MergePlanes(Line, 1, Merged.data());
+        EXPECT_EQ(Merged, C.Merged) << int(C.P0) << " " << int(C.P1) << " " << int(C.P2) << " " << int(C.P3);
+    }
+}
+
+TEST(PcxDecoder, RoundUp4)
+{
+    EXPECT_EQ(RoundUp4(0), 0);
+    EXPECT_EQ(RoundUp4(1), 4);
+    EXPECT_EQ(RoundUp4(4), 4);
+    EXPECT_EQ(RoundUp4(5), 8);
+    EXPECT_EQ(RoundUp4(-3), 0);  // truncation toward zero
+}
+
+TEST(PcxDecoder, BmpStreamOfA256ColourPicture)
+{
+    // 3 x 2 pixels, BytesPerLine 4: each BMP row gets all four decoded bytes.
+    TPcxSpec Spec;
+    Spec.XMax = 2;
+    Spec.YMax = 1;
+    Spec.BytesPerLine = 4;
+    const Bytes Bmp = BmpStream(MakePcx(Spec, {1, 2, 3, 4, 0xC4, 9}, PaletteTail()));
+    ASSERT_EQ(Bmp.size(), 14u + 40 + 1024 + 8);
+    EXPECT_EQ(Bmp[0], 'B');
+    EXPECT_EQ(Bmp[1], 'M');
+    EXPECT_EQ(U32(Bmp, 2), 14u + 40 + 1024 + 8);  // bfSize
+    EXPECT_EQ(U32(Bmp, 6), 0u);                   // reserved
+    EXPECT_EQ(U32(Bmp, 10), 14u + 40 + 1024);     // bfOffBits
+    EXPECT_EQ(U32(Bmp, 14), 40u);
+    EXPECT_EQ(U32(Bmp, 18), 3u);
+    EXPECT_EQ(U32(Bmp, 22), 2u);
+    EXPECT_EQ(U32(Bmp, 26), 1u | 8u << 16);  // planes 1, 8 bits
+    EXPECT_EQ(U32(Bmp, 30), 0u);
+    EXPECT_EQ(U32(Bmp, 34), 8u);
+    EXPECT_EQ(U32(Bmp, 46), 256u);
+    // Entry 200: blue, green, red, 0 from red 200, green 55, blue 100.
+    EXPECT_EQ(Bytes(Bmp.begin() + 54 + 800, Bmp.begin() + 54 + 804), (Bytes{100, 55, 200, 0}));
+    // The top scan line is the last BMP row.
+    const size_t Bits = 14 + 40 + 1024;
+    EXPECT_EQ(Bytes(Bmp.begin() + Bits, Bmp.end()), (Bytes{9, 9, 9, 9, 1, 2, 3, 4}));
+}
+
+TEST(PcxDecoder, BmpStreamOfA16ColourPicture)
+{
+    // 10 x 1 pixels, BytesPerLine 2: a merged row of 8 bytes, a BMP row of 8 bytes.
+    TPcxSpec Spec;
+    Spec.BitsPerPixel = 1;
+    Spec.NPlanes = 4;
+    Spec.XMax = 9;
+    Spec.BytesPerLine = 2;
+    const Bytes Bmp = BmpStream(MakePcx(Spec, {0x80, 0x40, 0, 0, 0, 0, 0xC2, 0xFF}));
+    ASSERT_EQ(Bmp.size(), 14u + 40 + 64 + 8);
+    EXPECT_EQ(U32(Bmp, 26), 1u | 4u << 16);  // planes 1, 4 bits
+    EXPECT_EQ(U32(Bmp, 46), 0u);             // biClrUsed
+    // ColorMap entry 1 is red 13, green 14, blue 15.
+    EXPECT_EQ(Bytes(Bmp.begin() + 58, Bmp.begin() + 62), (Bytes{15, 14, 13, 0}));
+    EXPECT_EQ(Bytes(Bmp.begin() + 118, Bmp.end()), (Bytes{0x98, 0x88, 0x88, 0x88, 0x89, 0x88, 0x88, 0x88}));
+}
+
+TEST(PcxDecoder, BmpRowsTakeOnlyRowSizeBytesOfALongerLine)
+{
+    // 16 colours, 100 pixels, BytesPerLine 14: merged rows of 56 bytes, BMP rows of 52.
+    TPcxSpec Spec;
+    Spec.BitsPerPixel = 1;
+    Spec.NPlanes = 4;
+    Spec.XMax = 99;
+    Spec.BytesPerLine = 14;
+    const Bytes Data{0xCE, 0xFF, 0xEA, 0x00};  // plane 0 all ones, the other three planes 0
+    const Bytes Bmp = BmpStream(MakePcx(Spec, Data));
+    ASSERT_EQ(Bmp.size(), 14u + 40 + 64 + 52);
+    EXPECT_EQ(U32(Bmp, 34), 52u);
+    EXPECT_EQ(Bytes(Bmp.begin() + 118, Bmp.end()), Bytes(52, 0x11));
+}
+
+TEST(PcxDecoder, ShortLinesLeaveTheRestOfTheRowZero)
+{
+    // 256 colours, 5 pixels, BytesPerLine 2: rows of 8 bytes, 2 decoded.
+    TPcxSpec Spec;
+    Spec.XMax = 4;
+    Spec.BytesPerLine = 2;
+    const Bytes Bmp = BmpStream(MakePcx(Spec, {7, 0xC9, 8}, PaletteTail()));
+    EXPECT_EQ(Bytes(Bmp.end() - 8, Bmp.end()), (Bytes{7, 8, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST(PcxBitmap, ReadsThroughTheBmpReaderTopLineOnTop)
+{
+    TPcxSpec Spec;
+    Spec.XMin = 10;
+    Spec.XMax = 19;  // width 10, as XMin 0, XMax 9
+    Spec.YMin = -1;
+    Spec.YMax = 1;  // height 3
+    Spec.BytesPerLine = 10;
+    Spec.Encoding = 0;  // still run-length decoded
+    const Bytes Data{0xCA, 1, 0xCA, 2, 0xCA, 3};
+    const TPCXBitmap Bitmap = Load(MakePcx(Spec, Data, PaletteTail()));
+    ASSERT_EQ(Bitmap.Width(), 10);
+    ASSERT_EQ(Bitmap.Height(), 3);
+    EXPECT_EQ(Bitmap.BitsPerPixel(), 8);
+    ASSERT_EQ(Bitmap.ColorTable().size(), 256u);
+    EXPECT_EQ(Bitmap.ColorTable()[3], (TRGBQuad{1, 252, 3, 0}));
+    for (int Y = 0; Y < 3; ++Y)
+        EXPECT_EQ(Bytes(Bitmap.ScanLine(Y), Bitmap.ScanLine(Y) + 10), Bytes(10, uint8_t(Y + 1))) << "row " << Y;
+    EXPECT_TRUE(Bitmap.Is256Colour());
+    EXPECT_EQ(Bitmap.PCXHeader().XMin, 10);
+}
+
+TEST(PcxBitmap, WithoutThePaletteMarkerTheTableIsAGrayRamp)
+{
+    TPcxSpec Spec;
+    Spec.XMax = 1;
+    Spec.BytesPerLine = 2;
+    Bytes Tail = PaletteTail();
+    Tail[0] = 0;
+    const TPCXBitmap Bitmap = Load(MakePcx(Spec, {5, 0xC1, 250}, Tail));
+    ASSERT_EQ(Bitmap.ColorTable().size(), 256u);
+    for (int I = 0; I < 256; ++I)
+        EXPECT_EQ(Bitmap.ColorTable()[size_t(I)], (TRGBQuad{uint8_t(I), uint8_t(I), uint8_t(I), 0}));
+    EXPECT_EQ(Bitmap.ScanLine(0)[0], 5);
+    EXPECT_EQ(Bitmap.ScanLine(0)[1], 250);
+    // A file shorter than 769 bytes has no marker either.
+    EXPECT_EQ(Load(MakePcx(Spec, {5, 6})).ColorTable()[6], (TRGBQuad{6, 6, 6, 0}));
+}
+
+TEST(PcxBitmap, UnsupportedKindsGoToTheBmpReaderFromByte70)
+{
+    const std::pair<uint8_t, uint8_t> Kinds[] = {{8, 3}, {1, 1}, {4, 1}, {2, 4}};
+    for (auto [Bits, Planes] : Kinds) {
+        TPcxSpec Spec;
+        Spec.BitsPerPixel = Bits;
+        Spec.NPlanes = Planes;
+        Spec.XMax = 7;
+        Spec.BytesPerLine = 8;
+        const Bytes File = MakePcx(Spec, Bytes(100, 1));
+        EXPECT_TRUE(BmpStream(File).empty());
+        try {
+            Load(File);
+            ADD_FAILURE() << int(Bits) << " bits in " << int(Planes) << " planes was read";
+        } catch (const EInvalidGraphic& E) {
+            EXPECT_STREQ(E.what(), "Bitmap image is not valid");
+        }
+    }
+}
+
+TEST(PcxBitmap, ShortFilesThatAreNoPcxGiveAnEmptyBitmap)
+{
+    const std::string Text = "Fifty bytes of text that are not a picture at all.";
+    ASSERT_EQ(Text.size(), 50u);
+    EXPECT_TRUE(Load(Bytes(Text.begin(), Text.end())).Empty());
+    EXPECT_TRUE(Load(Bytes(70, 0)).Empty());
+    EXPECT_TRUE(Load({}).Empty());
+}
+
+TEST(PcxBitmap, PicturesWithoutPixelsAreNotValid)
+{
+    TPcxSpec Spec;
+    Spec.XMin = 5;
+    Spec.XMax = 4;  // width 0
+    Spec.BytesPerLine = 2;
+    EXPECT_THROW(Load(MakePcx(Spec, Bytes(10, 1))), EInvalidGraphic);
+    Spec.XMax = 5;
+    Spec.YMin = 3;
+    Spec.YMax = -3;  // height -5
+    EXPECT_THROW(Load(MakePcx(Spec, Bytes(10, 1))), EInvalidGraphic);
+}
+
+TEST(PcxBitmap, SizesAreCheckedBeforeAnyMemoryIsSetAside)
+{
+    TPcxSpec Spec;
+    Spec.XMin = -32768;
+    Spec.XMax = 32767;
+    Spec.YMin = -32768;
+    Spec.YMax = 32767;  // 65536 x 65536: 4 GiB of rows
+    Spec.BytesPerLine = 1;
+    EXPECT_THROW(Load(MakePcx(Spec, Bytes(10, 1))), EPictureTooLarge);
+
+    // 30000 x 30000 fits, but 40 bytes of data cannot make its scan lines.
+    Spec.XMin = Spec.YMin = 0;
+    Spec.XMax = Spec.YMax = 29999;
+    Spec.BytesPerLine = 30000;
+    EXPECT_THROW(Load(MakePcx(Spec, Bytes(40, 0xFF))), EReadError);
+}
+
+TEST(PcxBitmap, LinesOfNoBytesLeaveRowsBlack)
+{
+    TPcxSpec Spec;
+    Spec.XMax = 2;
+    Spec.YMax = 1;
+    Spec.BytesPerLine = 0;
+    const TPCXBitmap Bitmap = Load(MakePcx(Spec, {}));
+    ASSERT_EQ(Bitmap.Width(), 3);
+    EXPECT_EQ(Bytes(Bitmap.ScanLine(1), Bitmap.ScanLine(1) + 3), Bytes(3, 0));
+}
+
+}  // namespace
