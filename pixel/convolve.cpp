@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "pixel/convolve_row.h"
+
 // Each channel becomes (UpperLeft * ul + UpperRight * ur + LowerLeft * ll +
 // LowerRight * lr + Middle * m) / (sum of the weights, or 1 when that is 0),
 // truncated toward zero and clamped to 0..255. The taps are the diagonal
@@ -10,29 +12,10 @@
 // pixels this call has already changed.
 void TFastBmp::Convolve(int Distance, int UpperLeft, int UpperRight, int LowerLeft, int LowerRight, int Middle)
 {
-    const int D = Distance;
-    const int W = FWidth;
-    const int H = FHeight;
-    int S = UpperLeft + UpperRight + LowerLeft + LowerRight + Middle;
-    if (S == 0)
-        S = 1;
-    // The written pixel is reached by walking the pixel memory, skipping each
-    // row's gap bytes; the neighbour rows come from the row table.
-    uint8_t* P = Bits();
-    for (int Y = 0; Y < H; ++Y) {
-        const uint8_t* Upper = reinterpret_cast<const uint8_t*>(Row(std::max(Y - D, 0)));
-        const uint8_t* Lower = reinterpret_cast<const uint8_t*>(Row(std::min(Y + D, H - 1)));
-        for (int X = 0; X < W; ++X) {
-            const int Cl = std::max(X - D, 0) * 3;
-            const int Cr = std::min(X + D, W - 1) * 3;
-            for (int C = 0; C < 3; ++C) {
-                const int V = (UpperLeft * Upper[Cl + C] + Middle * P[C] + UpperRight * Upper[Cr + C] +
-                               LowerLeft * Lower[Cl + C] + LowerRight * Lower[Cr + C]) /
-                              S;
-                P[C] = uint8_t(std::clamp(V, 0, 255));
-            }
-            P += 3;
-        }
-        P += W % 4;
-    }
+    const int Sum = UpperLeft + UpperRight + LowerLeft + LowerRight + Middle;
+    const TConvolveWeights K{UpperLeft, UpperRight, LowerLeft, LowerRight, Middle, Sum == 0 ? 1 : Sum};
+    for (int Y = 0; Y < FHeight; ++Y)
+        ConvolvePixels(reinterpret_cast<uint8_t*>(Row(Y)), reinterpret_cast<const uint8_t*>(Row(std::max(Y - Distance, 0))),
+                       reinterpret_cast<const uint8_t*>(Row(std::min(Y + Distance, FHeight - 1))), FWidth, Distance, 0,
+                       FWidth, K);
 }

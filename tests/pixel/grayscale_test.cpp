@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "pixel/fast_bmp.h"
+#include "pixel/luminance.h"
 
 namespace {
 
@@ -25,6 +26,20 @@ TEST(Grayscale, KnownColoursIncludingExactAndNearHalves)
         EXPECT_EQ(B.GetPixel(0, 0), (TPixel{0, 0, 0}));
         EXPECT_EQ(B.Bits()[6], 0x77);
     }
+}
+
+// The integer route must give the extended evaluation's value for every colour.
+TEST(Grayscale, IntegerRouteMatchesExtendedPrecisionForAllColours)
+{
+    int Mismatches = 0;
+    for (int R = 0; R < 256; ++R)
+        for (int G = 0; G < 256; ++G)
+            for (int B = 0; B < 256; ++B)
+                if (Luminance(uint8_t(R), uint8_t(G), uint8_t(B)) !=
+                    ExtendedLuminance(uint8_t(R), uint8_t(G), uint8_t(B)) &&
+                    ++Mismatches <= 5)
+                    ADD_FAILURE() << "R " << R << " G " << G << " B " << B;
+    EXPECT_EQ(Mismatches, 0);
 }
 
 TEST(Grayscale, EmptyBuffersAreLeftAlone)

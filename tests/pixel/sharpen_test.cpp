@@ -65,6 +65,38 @@ TEST(Sharpen, ChannelsAreIndependentAndGapsUntouched)
     }
 }
 
+// Sharpen's fast path against the general convolution it stands for, on
+// widths around the fast runs of 32 pixels and amounts up to past the edges.
+TEST(Sharpen, SameBytesAsTheGeneralConvolution)
+{
+    std::mt19937 Gen(32);
+    struct Size {
+        int W, H;
+    };
+    for (Size S : {Size{1, 1}, Size{2, 9}, Size{33, 3}, Size{34, 4}, Size{43, 5}, Size{75, 8}, Size{100, 17},
+                   Size{257, 31}, Size{640, 40}})
+        for (int Amount : {1, 2, 3, 4, 5, 7, 20}) {
+            TFastBmp Fast = RandomPicture(Gen, S.W, S.H);
+            TFastBmp General = TFastBmp::CreateCopy(Fast);
+            Fast.Sharpen(Amount);
+            General.Convolve(Amount, 1, 1, 1, 1, -10);
+            ASSERT_EQ(AllBytes(Fast), AllBytes(General)) << S.W << "x" << S.H << " amount " << Amount;
+        }
+    // Pictures of few values reach every quotient more often: 10 m - taps
+    // spans the whole range from -1020 to 2550.
+    for (int Round = 0; Round < 40; ++Round) {
+        TFastBmp Fast = TFastBmp::CreateBlank(96, 12);
+        std::uniform_int_distribution<int> Pick(0, 3);
+        const uint8_t Levels[] = {0, 255, uint8_t(Gen()), uint8_t(Gen())};
+        for (int I = 0; I < Fast.Size(); ++I)
+            Fast.Bits()[I] = Levels[Pick(Gen)];
+        TFastBmp General = TFastBmp::CreateCopy(Fast);
+        Fast.Sharpen(1 + Round % 5);
+        General.Convolve(1 + Round % 5, 1, 1, 1, 1, -10);
+        ASSERT_EQ(AllBytes(Fast), AllBytes(General)) << "round " << Round;
+    }
+}
+
 TEST(Convolve, WeightsSummingToZeroDivideByOne)
 {
     TFastBmp B = MakeGray({{90, 90, 90}, {90, 90, 90}});
