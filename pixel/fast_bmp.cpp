@@ -1,12 +1,34 @@
 #include "pixel/fast_bmp.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
 
+#include <sys/mman.h>
+
 #include "pixel/errors.h"
+
+namespace {
+
+// A large block comes fresh from the kernel and is mapped page by page as it
+// is first touched, which costs more than the pass that touches it. Asking
+// for huge pages over the block's whole pages makes that mapping cheap. It is
+// only a hint: where the system declines, nothing changes.
+void AdviseHugePages(uint8_t* Block, size_t Bytes)
+{
+    constexpr size_t HugePage = size_t(2) << 20;
+    constexpr uintptr_t Page = 4096;
+    if (Bytes < 2 * HugePage)
+        return;
+    const uintptr_t Start = (reinterpret_cast<uintptr_t>(Block) + Page - 1) & ~(Page - 1);
+    const uintptr_t End = (reinterpret_cast<uintptr_t>(Block) + Bytes) & ~(Page - 1);
+    madvise(reinterpret_cast<void*>(Start), End - Start, MADV_HUGEPAGE);
+}
+
+} // namespace
 
 void TFastBmp::FreeDeleter::operator()(uint8_t* P) const noexcept
 {
@@ -30,6 +52,7 @@ void TFastBmp::Describe(int Width, int Height)
         FBits.reset(static_cast<uint8_t*>(std::calloc(size_t(FSize), 1)));
         if (!FBits)
             throw EOutOfMemory();
+        AdviseHugePages(FBits.get(), size_t(FSize));
     }
     BuildRowTable();
 }
