@@ -6,7 +6,7 @@ namespace {
 
 // The source is walked in square tiles, so that the rows of the new buffer
 // that one tile writes stay in the cache while the tile is copied.
-constexpr int TileSide = 32;
+constexpr int TileSide = 64;
 
 } // namespace
 
