@@ -19,6 +19,14 @@ struct TFilterPasses {
 
 // The reference: every step in extended precision, one pixel after the other.
 extern const TFilterPasses PlainPasses;
+// The same results in double precision, one pixel or row after the other.
+extern const TFilterPasses PortablePasses;
+// The same results with AVX2; only where the processor has it.
+extern const TFilterPasses Avx2Passes;
+
+bool HasAvx2();
+// Avx2Passes where the processor has AVX2, otherwise PortablePasses.
+const TFilterPasses& FastestPasses();
 
 // FilteredResize of Source into Dest with the given passes.
 void FilteredResizeWith(const TFilterPasses& Passes, const TFastBmp& Source, TFastBmp& Dest,

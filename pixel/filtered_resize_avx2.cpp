@@ -1,0 +1,162 @@
+// The AVX2 kernels of FilteredResize's fast passes. Each step is the double
+// step of filtered_resize_fast.h, four lanes at a time: the sum is rounded to
+// single and back, and in lists that need it a step that may differ from the
+// reference is flagged, so that the caller computes that pixel (or row)
+// along the reference path. Only raw memory crosses the boundary of this file.
+#include <immintrin.h>
+
+#include <cstring>
+
+#include "pixel/filtered_resize_fast.h"
+
+namespace {
+
+// Acc <- single(Acc + Value * Weight) in each lane. A list whose sums are all
+// exact needs no more; otherwise a lane whose double sum is a midpoint (low
+// 29 bits 1 followed by 28 zeros) and was inexact (Fast2Sum: the weights are
+// positive) sets its flag.
+template <bool Checked>
+inline void Step(__m256d& Acc, __m256i& Flag, __m256d Value, __m256d Weight)
+{
+    const __m256d P = _mm256_mul_pd(Value, Weight);
+    const __m256d S = _mm256_add_pd(P, Acc);
+    if constexpr (Checked) {
+        const __m256i Low = _mm256_slli_epi64(_mm256_castpd_si256(S), 35);
+        const __m256i Midpoint = _mm256_cmpeq_epi64(Low, _mm256_set1_epi64x(INT64_MIN));
+        const __m256d Error = _mm256_sub_pd(_mm256_sub_pd(S, _mm256_max_pd(P, Acc)), _mm256_min_pd(P, Acc));
+        const __m256d Inexact = _mm256_cmp_pd(Error, _mm256_setzero_pd(), _CMP_NEQ_UQ);
+        Flag = _mm256_or_si256(Flag, _mm256_and_si256(Midpoint, _mm256_castpd_si256(Inexact)));
+    }
+    Acc = _mm256_cvtps_pd(_mm256_cvtpd_ps(S));
+}
+
+// Four accumulators as bytes in the low 32 bits: clamped to 0 .. 255 and
+// rounded to nearest with ties to even.
+inline uint32_t Bytes(__m256d Acc)
+{
+    const __m256d Rounded = _mm256_round_pd(Acc, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    const __m256d Clamped = _mm256_min_pd(_mm256_max_pd(Rounded, _mm256_setzero_pd()), _mm256_set1_pd(255.0));
+    const __m128i Ints = _mm256_cvtpd_epi32(Clamped);
+    const __m128i Packed = _mm_shuffle_epi8(Ints, _mm_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                                                 -1, -1, -1));
+    return uint32_t(_mm_cvtsi128_si32(Packed));
+}
+
+// Four bytes as doubles, without the conversion unit (which the steps keep
+// busy): each byte goes into the low bits of 2^52, which is then subtracted.
+inline __m256d FourBytes(const uint8_t* P)
+{
+    int32_t Word;
+    std::memcpy(&Word, P, 4);
+    const __m256i Wide = _mm256_cvtepu8_epi64(_mm_cvtsi32_si128(Word));
+    const __m256d Two52 = _mm256_set1_pd(0x1p52);
+    return _mm256_sub_pd(_mm256_or_pd(_mm256_castsi256_pd(Wide), Two52), Two52);
+}
+
+template <bool Checked>
+void VerticalSteps(const uint8_t* Base, ptrdiff_t Stride, int Groups, const int32_t* Index, const double* Weight,
+                   int Taps, float* Acc, __m256i& Flag)
+{
+    for (int T = 0; T < Taps; ++T) {
+        const uint8_t* Row = Base + ptrdiff_t(Index[T]) * Stride;
+        const __m256d W = _mm256_broadcast_sd(Weight + T);
+        for (int G = 0; G < Groups; ++G) {
+            __m256d A = _mm256_cvtps_pd(_mm_loadu_ps(Acc + 4 * G));
+            Step<Checked>(A, Flag, FourBytes(Row + 4 * G), W);
+            _mm_storeu_ps(Acc + 4 * G, _mm256_cvtpd_ps(A));
+        }
+    }
+}
+
+// Three accumulators holding the blue, green and red of four rows (quad
+// order) as bytes into pixel I of those rows; Stored is 4 except for a row's
+// last pixel, whose fourth byte would pass the row's end.
+inline void StoreQuad(__m256d A0, __m256d A1, __m256d A2, uint8_t* const* Out, int I, size_t Stored)
+{
+    const auto Ints = [](__m256d Acc) {
+        const __m256d Rounded = _mm256_round_pd(Acc, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+        return _mm256_cvtpd_epi32(
+            _mm256_min_pd(_mm256_max_pd(Rounded, _mm256_setzero_pd()), _mm256_set1_pd(255.0)));
+    };
+    const __m128i Low = _mm_packus_epi32(Ints(A0), Ints(A1));
+    const __m128i High = _mm_packus_epi32(Ints(A2), _mm_setzero_si128());
+    uint8_t Bytes[16];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Bytes), _mm_packus_epi16(Low, High));
+    for (int R = 0; R < 4; ++R)
+        std::memcpy(Out[R] + size_t(I) * 3, Bytes + 3 * R, Stored);
+}
+
+// One destination pixel in all eight rows: two quads of three accumulators,
+// whose chains of dependent steps overlap. Gives whether a step was flagged.
+template <bool Checked>
+bool HorizontalPixel(const double* const* Quad, uint8_t* const* Out, int I, size_t Stored, int32_t First,
+                     int32_t Last, const int32_t* Index, const double* Weight)
+{
+    __m256d A0 = _mm256_setzero_pd(), A1 = A0, A2 = A0, A3 = A0, A4 = A0, A5 = A0;
+    __m256i Flag = _mm256_setzero_si256();
+    for (int32_t T = First; T < Last; ++T) {
+        const __m256d W = _mm256_broadcast_sd(Weight + T);
+        const double* Q0 = Quad[0] + ptrdiff_t(Index[T]) * 12;
+        const double* Q1 = Quad[1] + ptrdiff_t(Index[T]) * 12;
+        Step<Checked>(A0, Flag, _mm256_loadu_pd(Q0), W);
+        Step<Checked>(A1, Flag, _mm256_loadu_pd(Q0 + 4), W);
+        Step<Checked>(A2, Flag, _mm256_loadu_pd(Q0 + 8), W);
+        Step<Checked>(A3, Flag, _mm256_loadu_pd(Q1), W);
+        Step<Checked>(A4, Flag, _mm256_loadu_pd(Q1 + 4), W);
+        Step<Checked>(A5, Flag, _mm256_loadu_pd(Q1 + 8), W);
+    }
+    StoreQuad(A0, A1, A2, Out, I, Stored);
+    StoreQuad(A3, A4, A5, Out + 4, I, Stored);
+    return !_mm256_testz_si256(Flag, Flag);
+}
+
+}  // namespace
+
+void Avx2::QuadLine(const uint8_t* const* Row, int Width, double* Quad)
+{
+    // Four bytes are read per pixel; the last pixel's fourth byte may lie
+    // past the picture's memory, so its three bytes are copied first.
+    for (int X = 0; X < Width; ++X)
+        for (int R = 0; R < 4; ++R) {
+            uint8_t Last[4] = {};
+            const uint8_t* Pixel = Row[R] + ptrdiff_t(X) * 3;
+            if (X + 1 == Width)
+                Pixel = static_cast<const uint8_t*>(std::memcpy(Last, Pixel, 3));
+            _mm256_storeu_pd(Quad + ptrdiff_t(X) * 12 + R * 3, FourBytes(Pixel));
+        }
+}
+
+bool Avx2::HorizontalRows(const double* const* Quad, uint8_t* const* Out, int Lists, const int32_t* First,
+                          const uint8_t* Exact, const int32_t* Index, const double* Weight, uint8_t* Redo)
+{
+    bool Any = false;
+    for (int I = 0; I < Lists; ++I) {
+        const size_t Stored = I + 1 < Lists ? 4 : 3;
+        Redo[I] = Exact[I] ? HorizontalPixel<false>(Quad, Out, I, Stored, First[I], First[I + 1], Index, Weight)
+                           : HorizontalPixel<true>(Quad, Out, I, Stored, First[I], First[I + 1], Index, Weight);
+        Any |= Redo[I] != 0;
+    }
+    return Any;
+}
+
+bool Avx2::VerticalRow(const uint8_t* Base, ptrdiff_t Stride, int Length, const int32_t* Index,
+                       const double* Weight, int Taps, bool Exact, float* Acc, uint8_t* Out)
+{
+    // Rows are read in whole 4-byte groups: the bytes past the row's end are
+    // its gap bytes, which exist whenever the length is not a multiple of 4.
+    const int Groups = (Length + 3) / 4;
+    for (int G = 0; G < Groups; ++G)
+        _mm_storeu_ps(Acc + 4 * G, _mm_setzero_ps());
+    __m256i Flag = _mm256_setzero_si256();
+    if (Exact)
+        VerticalSteps<false>(Base, Stride, Groups, Index, Weight, Taps, Acc, Flag);
+    else
+        VerticalSteps<true>(Base, Stride, Groups, Index, Weight, Taps, Acc, Flag);
+    if (!_mm256_testz_si256(Flag, Flag))
+        return false;
+    for (int G = 0; G < Groups; ++G) {
+        const uint32_t Four = Bytes(_mm256_cvtps_pd(_mm_loadu_ps(Acc + 4 * G)));
+        std::memcpy(Out + 4 * G, &Four, 4);
+    }
+    return true;
+}

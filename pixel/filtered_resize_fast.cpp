@@ -1,0 +1,188 @@
+// The fast passes of FilteredResize: portable double-precision passes, and
+// the drivers of the AVX2 kernels. Both give the reference passes' bytes.
+#include "pixel/filtered_resize_fast.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "pixel/filter_accumulate.h"
+#include "pixel/filtered_resize.h"
+
+bool WeightsSuitDouble(const std::vector<TTapList>& Taps)
+{
+    const float Low = 0x1p-126f, High = 0x1p64f;
+    for (const TTapList& List : Taps)
+        for (const TTap& Tap : List)
+            if (!(Tap.Weight >= Low && Tap.Weight <= High))
+                return false;
+    return true;
+}
+
+bool SumsExactInDouble(const TTapList& Taps)
+{
+    if (Taps.empty() || Taps.size() > (size_t(1) << 22))
+        return Taps.empty();
+    long double Sum = 0;
+    float Smallest = Taps[0].Weight;
+    for (const TTap& Tap : Taps) {
+        Sum += Tap.Weight;
+        Smallest = std::min(Smallest, Tap.Weight);
+    }
+    return Sum <= 0x1p20L * Smallest;
+}
+
+TFlatTaps::TFlatTaps(const std::vector<TTapList>& Taps)
+{
+    First.reserve(Taps.size() + 1);
+    First.push_back(0);
+    Exact.reserve(Taps.size());
+    for (const TTapList& List : Taps) {
+        Exact.push_back(SumsExactInDouble(List));
+        for (const TTap& Tap : List) {
+            Index.push_back(Tap.Index);
+            Weight.push_back(Tap.Weight);
+        }
+        First.push_back(int32_t(Index.size()));
+    }
+}
+
+namespace {
+
+TPixel HorizontalPixel(const TPixel* Source, const TTapList& Taps)
+{
+    double B = 0.0, G = 0.0, R = 0.0;
+    bool Redo = false;
+    for (const TTap& Tap : Taps) {
+        const TPixel P = Source[Tap.Index];
+        B = CheckedStep(B, P.B, Tap.Weight, Redo);
+        G = CheckedStep(G, P.G, Tap.Weight, Redo);
+        R = CheckedStep(R, P.R, Tap.Weight, Redo);
+    }
+    if (Redo)
+        return AccumulatePixel(Taps, [Source](int32_t Index) { return Source[Index]; });
+    return TPixel{ChannelByte(float(B)), ChannelByte(float(G)), ChannelByte(float(R))};
+}
+
+// Scratch of a vertical pass: one accumulator and one flag per byte of a row.
+struct TRowScratch {
+    std::vector<float> Acc;
+    std::vector<uint8_t> Redo;
+    explicit TRowScratch(int Length) : Acc(size_t(Length + 3) & ~size_t(3)), Redo(size_t(Length)) {}
+};
+
+// Destination row Out from In's rows, along the rows: every byte of a row is
+// one independent accumulator.
+void VerticalRow(const TFastBmp& In, const TTapList& Taps, TRowScratch& Scratch, TPixel* Out, int Width)
+{
+    const size_t Length = size_t(Width) * 3;
+    std::fill_n(Scratch.Acc.begin(), Length, 0.0f);
+    std::fill_n(Scratch.Redo.begin(), Length, uint8_t(0));
+    for (const TTap& Tap : Taps) {
+        const uint8_t* Row = reinterpret_cast<const uint8_t*>(In.Row(Tap.Index));
+        for (size_t B = 0; B < Length; ++B) {
+            bool Redo = false;
+            Scratch.Acc[B] = float(CheckedStep(Scratch.Acc[B], Row[B], Tap.Weight, Redo));
+            Scratch.Redo[B] |= uint8_t(Redo);
+        }
+    }
+    for (int K = 0; K < Width; ++K) {
+        const size_t B = size_t(K) * 3;
+        if (Scratch.Redo[B] | Scratch.Redo[B + 1] | Scratch.Redo[B + 2])
+            Out[K] = AccumulatePixel(Taps, [&In, K](int32_t Index) { return In.Row(Index)[K]; });
+        else
+            Out[K] = TPixel{ChannelByte(Scratch.Acc[B]), ChannelByte(Scratch.Acc[B + 1]),
+                            ChannelByte(Scratch.Acc[B + 2])};
+    }
+}
+
+void HorizontalPortable(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps)
+{
+    if (!WeightsSuitDouble(Taps))
+        return PlainPasses.Horizontal(In, Out, Taps);
+    for (int Y = 0; Y < In.Height(); ++Y) {
+        const TPixel* Source = In.Row(Y);
+        TPixel* Line = Out.Row(Y);
+        for (size_t I = 0; I < Taps.size(); ++I)
+            Line[I] = HorizontalPixel(Source, Taps[I]);
+    }
+}
+
+void VerticalPortable(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps)
+{
+    if (!WeightsSuitDouble(Taps))
+        return PlainPasses.Vertical(In, Out, Taps);
+    TRowScratch Scratch(Out.Width() * 3);
+    for (size_t I = 0; I < Taps.size(); ++I)
+        VerticalRow(In, Taps[I], Scratch, Out.Row(int(I)), Out.Width());
+}
+
+// Avx2::Rows source rows at a time share each tap list; a last group of
+// fewer rows repeats its last row.
+void HorizontalAvx2(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps)
+{
+    if (!WeightsSuitDouble(Taps))
+        return PlainPasses.Horizontal(In, Out, Taps);
+    constexpr int Group = Avx2::Rows;
+    const TFlatTaps Flat(Taps);
+    const int Lists = Out.Width();
+    const size_t QuadLength = size_t(In.Width()) * 12 + 1;
+    std::vector<double> Quads(2 * QuadLength);
+    const double* Quad[2] = {Quads.data(), Quads.data() + QuadLength};
+    std::vector<uint8_t> Redo(static_cast<size_t>(Lists));
+    for (int Y = 0; Y < In.Height(); Y += Group) {
+        const int Rows = std::min(Group, In.Height() - Y);
+        const uint8_t* Source[Group];
+        uint8_t* Target[Group];
+        for (int R = 0; R < Group; ++R) {
+            const int SourceRow = Y + std::min(R, Rows - 1);
+            Source[R] = reinterpret_cast<const uint8_t*>(In.Row(SourceRow));
+            Target[R] = reinterpret_cast<uint8_t*>(Out.Row(SourceRow));
+        }
+        Avx2::QuadLine(Source, In.Width(), Quads.data());
+        Avx2::QuadLine(Source + 4, In.Width(), Quads.data() + QuadLength);
+        if (!Avx2::HorizontalRows(Quad, Target, Lists, Flat.First.data(), Flat.Exact.data(), Flat.Index.data(),
+                                  Flat.Weight.data(), Redo.data()))
+            continue;
+        for (int I = 0; I < Lists; ++I)
+            if (Redo[size_t(I)])
+                for (int R = 0; R < Rows; ++R) {
+                    const TPixel* Row = In.Row(Y + R);
+                    Out.Row(Y + R)[I] = AccumulatePixel(Taps[size_t(I)], [Row](int32_t Index) { return Row[Index]; });
+                }
+    }
+}
+
+void VerticalAvx2(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps)
+{
+    if (!WeightsSuitDouble(Taps))
+        return PlainPasses.Vertical(In, Out, Taps);
+    const TFlatTaps Flat(Taps);
+    const int Length = Out.Width() * 3;
+    TRowScratch Scratch(Length);
+    std::vector<uint8_t> Line(Scratch.Acc.size());
+    for (size_t I = 0; I < Taps.size(); ++I) {
+        const int32_t First = Flat.First[I];
+        TPixel* Target = Out.Row(int(I));
+        if (Avx2::VerticalRow(In.Bits(), In.Stride(), Length, Flat.Index.data() + First,
+                              Flat.Weight.data() + First, Flat.First[I + 1] - First, Flat.Exact[I],
+                              Scratch.Acc.data(), Line.data()))
+            std::memcpy(Target, Line.data(), size_t(Length));
+        else
+            VerticalRow(In, Taps[I], Scratch, Target, Out.Width());
+    }
+}
+
+}  // namespace
+
+const TFilterPasses PortablePasses{HorizontalPortable, VerticalPortable};
+const TFilterPasses Avx2Passes{HorizontalAvx2, VerticalAvx2};
+
+bool HasAvx2()
+{
+    return __builtin_cpu_supports("avx2");
+}
+
+const TFilterPasses& FastestPasses()
+{
+    return HasAvx2() ? Avx2Passes : PortablePasses;
+}

@@ -1,0 +1,118 @@
+// The fast passes of FilteredResize: the same bytes as the reference passes,
+// with each accumulation step in double precision instead of extended.
+//
+// Why double gives the same singles. One step computes x = Value * Weight + Acc
+// exactly (a real number); the reference stores R24(R64(x)), R64 rounding to
+// the 64-bit significand of extended precision and R24 to single, both to
+// nearest with ties to even. Value * Weight has at most 8 + 24 significant
+// bits and is exact in double, so the double sum is S = R53(x), and the fast
+// path stores R24(S).
+//
+// Lemma: for a precision q >= 25, if R_q(x) is not a midpoint between two
+// adjacent singles, then R24(R_q(x)) = R24(x). Let f = R24(x) and m-, m+ the
+// midpoints below and above f. If x equalled a midpoint, R_q(x) = x would be
+// one (midpoints have 25 significant bits), so m- < x < m+. Both midpoints
+// are representable with q bits and rounding is monotonic, so
+// m- <= R_q(x) <= m+; neither end is R_q(x), and R_q(x) lies strictly between
+// them, where every value rounds to f.
+//
+// If S = R53(x) is not a midpoint, then R24(S) = R24(x) by the lemma, and
+// R64(x) is no midpoint m either: otherwise |x - m| <= ulp64(m) / 2 <
+// ulp53(m) / 2, and as m has 25 significant bits it is a double with evenly
+// spaced doubles around it (it lies 2^28 ulp53(m) or more from any power of
+// two), so R53(x) = m. Hence R24(R64(x)) = R24(x) = R24(S). If S is a
+// midpoint but the double sum was exact (S = x), then R64(x) = x as well and
+// both paths store R24(x). Only a midpoint reached by an inexact double sum
+// can part the paths; such a step is flagged, and the fast passes compute
+// its pixel again along the reference path. With all weights positive the
+// sum's exactness is the Fast2Sum test: S - max(p, Acc) = min(p, Acc).
+// Neither happens in practice, but nothing rules them out.
+//
+// The midpoint test reads S's bits: a single keeps the top 24 of the 53
+// significant bits, so S is a midpoint when its low 29 bits are 1 followed by
+// 28 zeros. That holds only while S is in the normal range of singles, which
+// every step keeps when all weights lie in [2^-126, 2^64]: the weights are
+// then positive, so every non-zero accumulator is at least the smallest
+// weight, and at most 255 times their sum, far below 2^128. Tap lists with
+// other weights (another filter) take the reference passes.
+//
+// Most tap lists need no test at all, because every double sum of theirs is
+// exact. Let Wmin be the smallest weight of a list. Every product is a
+// multiple of G = ulp24(Wmin), a power of two >= Wmin * 2^-24, and a single
+// rounded from a multiple of G is again one, so every sum x is a multiple of
+// G. Each step's roundings raise the accumulator by a factor of at most
+// (1 + 2^-23), so over at most 2^22 taps it stays below 2 * 255 * (sum of
+// the weights). When that sum is at most 2^20 * Wmin, x < 2^29 * Wmin <=
+// 2^53 * G: x has at most 53 significant bits, S = x = R64(x), and the paths
+// agree at every step.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "pixel/taps.h"
+
+// Whether the double sum S lies exactly midway between two adjacent singles.
+inline bool IsSingleMidpoint(double S)
+{
+    uint64_t Bits;
+    std::memcpy(&Bits, &S, sizeof Bits);
+    return Bits << 35 == uint64_t(1) << 63;
+}
+
+// Whether every weight keeps the double steps in the range of the argument.
+bool WeightsSuitDouble(const std::vector<TTapList>& Taps);
+
+// Whether every double sum over the list is exact, by the bound above.
+bool SumsExactInDouble(const TTapList& Taps);
+
+// Acc + Value * Weight in double, rounded to single and back. Sets Redo when
+// the step may differ from the reference step.
+inline double CheckedStep(double Acc, uint8_t Value, double Weight, bool& Redo)
+{
+    const double P = Value * Weight;
+    const double S = P + Acc;
+    Redo |= IsSingleMidpoint(S) && S - (P > Acc ? P : Acc) != (P > Acc ? Acc : P);
+    return double(float(S));
+}
+
+// The taps of one pass in flat arrays: the taps of list i are
+// First[i] .. First[i + 1] - 1; Exact[i] tells whether list i needs no test.
+struct TFlatTaps {
+    std::vector<int32_t> First;
+    std::vector<uint8_t> Exact;
+    std::vector<int32_t> Index;
+    std::vector<double> Weight;
+
+    explicit TFlatTaps(const std::vector<TTapList>& Taps);
+};
+
+// The AVX2 kernels (filtered_resize_avx2.cpp). They touch raw memory only,
+// so nothing compiled for AVX2 can be shared with code that runs elsewhere.
+namespace Avx2 {
+
+// The horizontal kernel takes eight source rows at a time, as two quad
+// lines: a quad line holds, for each source pixel x, the blue, green and red
+// of four rows as doubles (row r's at 12x + 3r), followed by one more double.
+constexpr int Rows = 8;
+
+// The quad line of four rows of Width pixels.
+void QuadLine(const uint8_t* const* Row, int Width, double* Quad);
+
+// Two quad lines (rows 0-3, 4-7) into Out[r] of Lists pixels each, through
+// the taps of the lists. Marks in Redo[i] the pixels i whose steps may differ
+// from the reference in some row, to be computed again; gives whether there
+// is any.
+bool HorizontalRows(const double* const* Quad, uint8_t* const* Out, int Lists, const int32_t* First,
+                    const uint8_t* Exact, const int32_t* Index, const double* Weight, uint8_t* Redo);
+
+// One destination row of Length bytes from rows Base + Index[t] * Stride with
+// Weight[t], t = 0 .. Taps - 1, into Out (room for Length rounded up to 4).
+// Acc holds Length rounded up to 4 floats. Unless the list is Exact, gives
+// false, with Out unfinished, when a step may differ from the reference.
+bool VerticalRow(const uint8_t* Base, ptrdiff_t Stride, int Length, const int32_t* Index, const double* Weight,
+                 int Taps, bool Exact, float* Acc, uint8_t* Out);
+
+}  // namespace Avx2

@@ -1,0 +1,172 @@
+// The fast passes of FilteredResize against the reference, byte for byte.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "pixel/fast_bmp.h"
+#include "pixel/filter_accumulate.h"
+#include "pixel/filtered_resize.h"
+#include "pixel/spline_filter.h"
+
+namespace {
+
+struct TNamedPasses {
+    const char* Name;
+    const TFilterPasses* Passes;
+};
+
+// The fast passes this processor can run.
+std::vector<TNamedPasses> FastPasses()
+{
+    std::vector<TNamedPasses> All{{"portable", &PortablePasses}};
+    if (HasAvx2())
+        All.push_back({"avx2", &Avx2Passes});
+    return All;
+}
+
+bool SameBytes(const TFastBmp& A, const TFastBmp& B)
+{
+    return A.Size() == B.Size() && std::memcmp(A.Bits(), B.Bits(), size_t(A.Size())) == 0;
+}
+
+// Pictures of several kinds: noise, smooth ramps, flat patches with hard
+// edges (their repeated sums are where ties and midpoints gather).
+TFastBmp Picture(int W, int H, int Kind, std::mt19937& Gen)
+{
+    TFastBmp B = TFastBmp::CreateBlank(W, H);
+    for (int Y = 0; Y < H; ++Y)
+        for (int X = 0; X < W; ++X) {
+            uint8_t C[3];
+            for (int K = 0; K < 3; ++K) {
+                switch (Kind) {
+                case 0: C[K] = uint8_t(Gen()); break;
+                case 1: C[K] = uint8_t((X * (K + 3) + Y * 5) * 255 / (W * 3 + H * 5 + 1)); break;
+                default: C[K] = ((X / 3 + Y / 2 + K) % 3 == 0) ? 255 : ((X + Y) % 7 == 0 ? 0 : 128); break;
+                }
+            }
+            B.SetPixel(X, Y, TPixel{C[0], C[1], C[2]});
+        }
+    return B;
+}
+
+// Dest is filled with a pattern first, so that a pass that skipped a pixel
+// or touched a gap byte shows.
+TFastBmp Patterned(int W, int H)
+{
+    TFastBmp B = TFastBmp::CreateBlank(W, H);
+    for (int32_t I = 0; I < B.Size(); ++I)
+        B.Bits()[I] = uint8_t(I * 37 + 11);
+    return B;
+}
+
+TEST(FilteredResizeFast, EqualsReferenceOnChosenSizes)
+{
+    // Shrinking, enlarging and equal sides, sides of 1 and 2 from longer
+    // ones, and widths of every remainder mod 4 (gap bytes, last pixels).
+    const int Sides[][2] = {{1, 1},  {1, 7},   {2, 2},  {2, 9},  {3, 2},   {9, 2},  {4, 3},   {5, 5},
+                            {7, 1},  {13, 1},  {8, 17}, {17, 8}, {33, 12}, {12, 33}, {64, 64}, {100, 37}};
+    std::mt19937 Gen(1);
+    for (int Kind = 0; Kind < 3; ++Kind)
+        for (const auto& S : Sides)
+            for (const auto& D : Sides) {
+                const TFastBmp Source = Picture(S[0], S[1], Kind, Gen);
+                TFastBmp Want = Patterned(D[0], D[1]);
+                FilteredResizePlain(Source, Want, SplineFilter, 2.0f);
+                for (const TNamedPasses& P : FastPasses()) {
+                    TFastBmp Got = Patterned(D[0], D[1]);
+                    FilteredResizeWith(*P.Passes, Source, Got, SplineFilter, 2.0f);
+                    ASSERT_TRUE(SameBytes(Got, Want)) << P.Name << ", kind " << Kind << ", " << S[0] << "x" << S[1]
+                                                      << " to " << D[0] << "x" << D[1];
+                }
+            }
+}
+
+TEST(FilteredResizeFast, EqualsReferenceOnRandomSizes)
+{
+    std::mt19937 Gen(2);
+    std::uniform_int_distribution<int> Side(1, 300);
+    for (int Round = 0; Round < 60; ++Round) {
+        const int SW = Side(Gen), SH = Side(Gen) / 3 + 1, DW = Side(Gen), DH = Side(Gen) / 3 + 1;
+        const TFastBmp Source = Picture(SW, SH, Round % 3, Gen);
+        TFastBmp Want = Patterned(DW, DH);
+        FilteredResizePlain(Source, Want, SplineFilter, 2.0f);
+        for (const TNamedPasses& P : FastPasses()) {
+            TFastBmp Got = Patterned(DW, DH);
+            FilteredResizeWith(*P.Passes, Source, Got, SplineFilter, 2.0f);
+            ASSERT_TRUE(SameBytes(Got, Want)) << P.Name << ", " << SW << "x" << SH << " to " << DW << "x" << DH;
+        }
+    }
+}
+
+TEST(FilteredResizeFast, PublicOperationEqualsReference)
+{
+    std::mt19937 Gen(3);
+    const TFastBmp Source = Picture(211, 97, 1, Gen);
+    TFastBmp Want = TFastBmp::CreateBlank(80, 300);
+    TFastBmp Got = TFastBmp::CreateBlank(80, 300);
+    FilteredResizePlain(Source, Want, SplineFilter, 2.0f);
+    Source.FilteredResize(Got, SplineFilter, 2.0f);
+    EXPECT_TRUE(SameBytes(Got, Want));
+}
+
+// A list whose double sum lands exactly midway between two singles although
+// the exact sum lies above it: 1 x 2^-55 + 3 x 6990507 * 2^-23 is
+// 2.5 + 2^-23 + 2^-55. Double loses the last term and stops at the midpoint
+// 2.5 + 2^-23, which goes to the even single 2.5 and rounds to 2; extended
+// keeps it, the single is 2.5 + 2^-22, which rounds to 3.
+const TTapList Tricky{{0, 0x1p-55f}, {1, 6990507 * 0x1p-23f}};
+
+float DoubleSum(const TTapList& Taps, const uint8_t* Values)
+{
+    double Acc = 0.0;
+    for (const TTap& T : Taps)
+        Acc = double(float(Values[T.Index] * double(T.Weight) + Acc));
+    return float(Acc);
+}
+
+TEST(FilteredResizeFast, TrickyListReallySeparatesTheTwoPrecisions)
+{
+    const uint8_t Values[] = {1, 3};
+    float Reference = 0.0f;
+    for (const TTap& T : Tricky)
+        Reference = AccumulateStep(Reference, Values[T.Index], T.Weight);
+    EXPECT_EQ(ChannelByte(Reference), 3);
+    EXPECT_EQ(ChannelByte(DoubleSum(Tricky, Values)), 2);
+}
+
+// The fast passes find such a step and give the reference's byte, in every
+// one of several rows (the AVX2 pass takes rows in groups) and columns.
+TEST(FilteredResizeFast, MidpointStepsFollowTheReference)
+{
+    const TTapList Quarter{{0, 0.25f}, {1, 0.75f}};  // 0.25 + 2.25 = 2.5, which rounds to 2
+    const std::vector<TTapList> Lists{Quarter, Tricky, Quarter, Tricky, Tricky};
+    const uint8_t Want[] = {2, 3, 2, 3, 3};
+    for (int Lines : {1, 3, 8, 11}) {
+        // Every row (horizontal) or column (vertical) is 1, 3 in all channels.
+        TFastBmp Rows = TFastBmp::CreateBlank(2, Lines);
+        TFastBmp Columns = TFastBmp::CreateBlank(Lines, 2);
+        for (int L = 0; L < Lines; ++L) {
+            Rows.SetPixel(0, L, TPixel{1, 1, 1});
+            Rows.SetPixel(1, L, TPixel{3, 3, 3});
+            Columns.SetPixel(L, 0, TPixel{1, 1, 1});
+            Columns.SetPixel(L, 1, TPixel{3, 3, 3});
+        }
+        for (const TNamedPasses& P : FastPasses()) {
+            TFastBmp Across = Patterned(5, Lines), Down = Patterned(Lines, 5);
+            P.Passes->Horizontal(Rows, Across, Lists);
+            P.Passes->Vertical(Columns, Down, Lists);
+            for (int L = 0; L < Lines; ++L)
+                for (int I = 0; I < 5; ++I) {
+                    const TPixel Pixel{Want[I], Want[I], Want[I]};
+                    EXPECT_EQ(Across.GetPixel(I, L), Pixel) << P.Name << " across, " << Lines << " lines, list " << I;
+                    EXPECT_EQ(Down.GetPixel(L, I), Pixel) << P.Name << " down, " << Lines << " lines, list " << I;
+                }
+        }
+    }
+}
+
+}  // namespace
