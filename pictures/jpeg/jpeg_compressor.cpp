@@ -52,11 +52,20 @@ void TermDestination(j_compress_ptr Info)
 
 }  // namespace
 
+// Releases libjpeg's object and the output block with itself, also when the
+// compressor's constructor fails after creating them.
 struct TJpegCompressState {
     jpeg_compress_struct Info;
     TJpegErrorTrap Trap;
     TGrowingDestination Destination;
     bool Created = false;
+
+    ~TJpegCompressState()
+    {
+        if (Created)
+            jpeg_destroy_compress(&Info);
+        std::free(Destination.Buffer);
+    }
 };
 
 namespace {
@@ -114,12 +123,7 @@ TJpegCompressor::TJpegCompressor(int Width, int Height, int Quality)
         RaiseJpegError(State->Trap);
 }
 
-TJpegCompressor::~TJpegCompressor()
-{
-    if (State->Created)
-        jpeg_destroy_compress(&State->Info);
-    std::free(State->Destination.Buffer);
-}
+TJpegCompressor::~TJpegCompressor() = default;
 
 void TJpegCompressor::WriteRows(const uint8_t* const* Rows, int Count)
 {

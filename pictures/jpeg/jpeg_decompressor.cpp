@@ -6,10 +6,18 @@
 #include "pictures/errors.h"
 #include "pictures/jpeg/jpeg_error.h"
 
+// Releases libjpeg's object with itself, also when the decompressor's
+// constructor fails after creating it.
 struct TJpegDecompressState {
     jpeg_decompress_struct Info;
     TJpegErrorTrap Trap;
     bool Created = false;
+
+    ~TJpegDecompressState()
+    {
+        if (Created)
+            jpeg_destroy_decompress(&Info);
+    }
 };
 
 namespace {
@@ -90,11 +98,7 @@ TJpegDecompressor::TJpegDecompressor(const uint8_t* Data, size_t Size)
         RaiseJpegError(State->Trap);
 }
 
-TJpegDecompressor::~TJpegDecompressor()
-{
-    if (State->Created)
-        jpeg_destroy_decompress(&State->Info);
-}
+TJpegDecompressor::~TJpegDecompressor() = default;
 
 void TJpegDecompressor::ReadHeader()
 {

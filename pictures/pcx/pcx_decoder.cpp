@@ -107,8 +107,9 @@ void TDecoder::Prepare(TStream& Source, const TPCXHeader& Header, int (*RowSizeF
 
 void TDecoder::PutScanLine(std::vector<uint8_t>& Dest, int K, const std::vector<uint8_t>& Row) const
 {
-    uint8_t* To = Dest.data() + BitsOffset + size_t(RowSize) * size_t(ImageHeight - 1 - K);
-    std::memcpy(To, Row.data(), std::min(size_t(RowSize), Row.size()));
+    const size_t Count = std::min(size_t(RowSize), Row.size());
+    if (Count > 0)
+        std::memcpy(Dest.data() + BitsOffset + size_t(RowSize) * size_t(ImageHeight - 1 - K), Row.data(), Count);
 }
 
 void TDecoder::LoadInBuffer(TStream& Source)

@@ -104,6 +104,14 @@ TEST(SaveAsJpeg, AFolderThatCannotBeWrittenGivesFalse)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder / ""), {}), 0);
 }
 
+TEST(JpegEncode, PicturesWiderThanJpegAllowsAreRefused)
+{
+    TBitmap Wide;
+    Wide.SetFormat(24, {});
+    Wide.SetSize(65501, 1);
+    EXPECT_THROW(EncodeJpeg(Wide, 90), EJPEG);
+}
+
 TEST(JpegImage, SavingWithoutPixelsIsRefused)
 {
     TJPEGImage Jpeg;
