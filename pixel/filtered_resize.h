@@ -21,11 +21,14 @@ struct TFilterPasses {
 extern const TFilterPasses PlainPasses;
 // The same results in double precision, one pixel or row after the other.
 extern const TFilterPasses PortablePasses;
-// The same results with AVX2; only where the processor has it.
+// The same results with AVX2 and with AVX-512 (F, BW, VL); only where the
+// processor has them.
 extern const TFilterPasses Avx2Passes;
+extern const TFilterPasses Avx512Passes;
 
 bool HasAvx2();
-// Avx2Passes where the processor has AVX2, otherwise PortablePasses.
+bool HasAvx512();
+// The fastest of the passes above that the processor can run.
 const TFilterPasses& FastestPasses();
 
 // FilteredResize of Source into Dest with the given passes.

@@ -86,60 +86,57 @@ inline void StoreQuad(__m256d A0, __m256d A1, __m256d A2, uint8_t* const* Out, i
         std::memcpy(Out[R] + size_t(I) * 3, Bytes + 3 * R, Stored);
 }
 
-// One destination pixel in all eight rows: two quads of three accumulators,
-// whose chains of dependent steps overlap. Gives whether a step was flagged.
+// One destination pixel in all eight rows: six accumulators, whose chains
+// of dependent steps overlap. Gives whether a step was flagged.
 template <bool Checked>
-bool HorizontalPixel(const double* const* Quad, uint8_t* const* Out, int I, size_t Stored, int32_t First,
-                     int32_t Last, const int32_t* Index, const double* Weight)
+bool HorizontalPixel(const double* Line, uint8_t* const* Out, int I, size_t Stored, int32_t First, int32_t Last,
+                     const int32_t* Index, const double* Weight)
 {
     __m256d A0 = _mm256_setzero_pd(), A1 = A0, A2 = A0, A3 = A0, A4 = A0, A5 = A0;
     __m256i Flag = _mm256_setzero_si256();
     for (int32_t T = First; T < Last; ++T) {
         const __m256d W = _mm256_broadcast_sd(Weight + T);
-        const double* Q0 = Quad[0] + ptrdiff_t(Index[T]) * 12;
-        const double* Q1 = Quad[1] + ptrdiff_t(Index[T]) * 12;
-        Step<Checked>(A0, Flag, _mm256_loadu_pd(Q0), W);
-        Step<Checked>(A1, Flag, _mm256_loadu_pd(Q0 + 4), W);
-        Step<Checked>(A2, Flag, _mm256_loadu_pd(Q0 + 8), W);
-        Step<Checked>(A3, Flag, _mm256_loadu_pd(Q1), W);
-        Step<Checked>(A4, Flag, _mm256_loadu_pd(Q1 + 4), W);
-        Step<Checked>(A5, Flag, _mm256_loadu_pd(Q1 + 8), W);
+        const double* P = Line + ptrdiff_t(Index[T]) * 3 * KernelRows;
+        Step<Checked>(A0, Flag, _mm256_loadu_pd(P), W);
+        Step<Checked>(A1, Flag, _mm256_loadu_pd(P + 4), W);
+        Step<Checked>(A2, Flag, _mm256_loadu_pd(P + 8), W);
+        Step<Checked>(A3, Flag, _mm256_loadu_pd(P + 12), W);
+        Step<Checked>(A4, Flag, _mm256_loadu_pd(P + 16), W);
+        Step<Checked>(A5, Flag, _mm256_loadu_pd(P + 20), W);
     }
     StoreQuad(A0, A1, A2, Out, I, Stored);
     StoreQuad(A3, A4, A5, Out + 4, I, Stored);
     return !_mm256_testz_si256(Flag, Flag);
 }
 
-}  // namespace
-
-void Avx2::QuadLine(const uint8_t* const* Row, int Width, double* Quad)
+void EightRows(const uint8_t* const* Row, int Width, double* Line)
 {
     // Four bytes are read per pixel; the last pixel's fourth byte may lie
     // past the picture's memory, so its three bytes are copied first.
     for (int X = 0; X < Width; ++X)
-        for (int R = 0; R < 4; ++R) {
+        for (int R = 0; R < KernelRows; ++R) {
             uint8_t Last[4] = {};
             const uint8_t* Pixel = Row[R] + ptrdiff_t(X) * 3;
             if (X + 1 == Width)
                 Pixel = static_cast<const uint8_t*>(std::memcpy(Last, Pixel, 3));
-            _mm256_storeu_pd(Quad + ptrdiff_t(X) * 12 + R * 3, FourBytes(Pixel));
+            _mm256_storeu_pd(Line + ptrdiff_t(X) * 3 * KernelRows + R * 3, FourBytes(Pixel));
         }
 }
 
-bool Avx2::HorizontalRows(const double* const* Quad, uint8_t* const* Out, int Lists, const int32_t* First,
-                          const uint8_t* Exact, const int32_t* Index, const double* Weight, uint8_t* Redo)
+bool HorizontalRows(const double* Line, uint8_t* const* Out, int Lists, const int32_t* First, const uint8_t* Exact,
+                    const int32_t* Index, const double* Weight, uint8_t* Redo)
 {
     bool Any = false;
     for (int I = 0; I < Lists; ++I) {
         const size_t Stored = I + 1 < Lists ? 4 : 3;
-        Redo[I] = Exact[I] ? HorizontalPixel<false>(Quad, Out, I, Stored, First[I], First[I + 1], Index, Weight)
-                           : HorizontalPixel<true>(Quad, Out, I, Stored, First[I], First[I + 1], Index, Weight);
+        Redo[I] = Exact[I] ? HorizontalPixel<false>(Line, Out, I, Stored, First[I], First[I + 1], Index, Weight)
+                           : HorizontalPixel<true>(Line, Out, I, Stored, First[I], First[I + 1], Index, Weight);
         Any |= Redo[I] != 0;
     }
     return Any;
 }
 
-bool Avx2::VerticalRow(const uint8_t* Base, ptrdiff_t Stride, int Length, const int32_t* Index,
+bool VerticalRow(const uint8_t* Base, ptrdiff_t Stride, int Length, const int32_t* Index,
                        const double* Weight, int Taps, bool Exact, float* Acc, uint8_t* Out)
 {
     // Rows are read in whole 4-byte groups: the bytes past the row's end are
@@ -160,3 +157,7 @@ bool Avx2::VerticalRow(const uint8_t* Base, ptrdiff_t Stride, int Length, const 
     }
     return true;
 }
+
+}  // namespace
+
+const TFastKernels Avx2Kernels{EightRows, HorizontalRows, VerticalRow};

@@ -116,18 +116,17 @@ void VerticalPortable(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapL
         VerticalRow(In, Taps[I], Scratch, Out.Row(int(I)), Out.Width());
 }
 
-// Avx2::Rows source rows at a time share each tap list; a last group of
-// fewer rows repeats its last row.
-void HorizontalAvx2(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps)
+// Eight source rows at a time share each tap list; a last group of fewer
+// rows repeats its last row.
+template <const TFastKernels& Kernels>
+void HorizontalVector(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps)
 {
     if (!WeightsSuitDouble(Taps))
         return PlainPasses.Horizontal(In, Out, Taps);
-    constexpr int Group = Avx2::Rows;
+    constexpr int Group = KernelRows;
     const TFlatTaps Flat(Taps);
     const int Lists = Out.Width();
-    const size_t QuadLength = size_t(In.Width()) * 12 + 1;
-    std::vector<double> Quads(2 * QuadLength);
-    const double* Quad[2] = {Quads.data(), Quads.data() + QuadLength};
+    std::vector<double> Line(size_t(In.Width()) * 3 * Group + 1);
     std::vector<uint8_t> Redo(static_cast<size_t>(Lists));
     for (int Y = 0; Y < In.Height(); Y += Group) {
         const int Rows = std::min(Group, In.Height() - Y);
@@ -138,10 +137,9 @@ void HorizontalAvx2(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapLis
             Source[R] = reinterpret_cast<const uint8_t*>(In.Row(SourceRow));
             Target[R] = reinterpret_cast<uint8_t*>(Out.Row(SourceRow));
         }
-        Avx2::QuadLine(Source, In.Width(), Quads.data());
-        Avx2::QuadLine(Source + 4, In.Width(), Quads.data() + QuadLength);
-        if (!Avx2::HorizontalRows(Quad, Target, Lists, Flat.First.data(), Flat.Exact.data(), Flat.Index.data(),
-                                  Flat.Weight.data(), Redo.data()))
+        Kernels.EightRows(Source, In.Width(), Line.data());
+        if (!Kernels.HorizontalRows(Line.data(), Target, Lists, Flat.First.data(), Flat.Exact.data(),
+                                    Flat.Index.data(), Flat.Weight.data(), Redo.data()))
             continue;
         for (int I = 0; I < Lists; ++I)
             if (Redo[size_t(I)])
@@ -152,20 +150,21 @@ void HorizontalAvx2(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapLis
     }
 }
 
-void VerticalAvx2(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps)
+template <const TFastKernels& Kernels>
+void VerticalVector(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps)
 {
     if (!WeightsSuitDouble(Taps))
         return PlainPasses.Vertical(In, Out, Taps);
     const TFlatTaps Flat(Taps);
     const int Length = Out.Width() * 3;
     TRowScratch Scratch(Length);
-    std::vector<uint8_t> Line(Scratch.Acc.size());
+    std::vector<float> Acc(size_t(Length + 7) & ~size_t(7));
+    std::vector<uint8_t> Line(Acc.size());
     for (size_t I = 0; I < Taps.size(); ++I) {
         const int32_t First = Flat.First[I];
         TPixel* Target = Out.Row(int(I));
-        if (Avx2::VerticalRow(In.Bits(), In.Stride(), Length, Flat.Index.data() + First,
-                              Flat.Weight.data() + First, Flat.First[I + 1] - First, Flat.Exact[I],
-                              Scratch.Acc.data(), Line.data()))
+        if (Kernels.VerticalRow(In.Bits(), In.Stride(), Length, Flat.Index.data() + First, Flat.Weight.data() + First,
+                                Flat.First[I + 1] - First, Flat.Exact[I], Acc.data(), Line.data()))
             std::memcpy(Target, Line.data(), size_t(Length));
         else
             VerticalRow(In, Taps[I], Scratch, Target, Out.Width());
@@ -175,14 +174,21 @@ void VerticalAvx2(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>
 }  // namespace
 
 const TFilterPasses PortablePasses{HorizontalPortable, VerticalPortable};
-const TFilterPasses Avx2Passes{HorizontalAvx2, VerticalAvx2};
+const TFilterPasses Avx2Passes{HorizontalVector<Avx2Kernels>, VerticalVector<Avx2Kernels>};
+const TFilterPasses Avx512Passes{HorizontalVector<Avx512Kernels>, VerticalVector<Avx512Kernels>};
 
 bool HasAvx2()
 {
     return __builtin_cpu_supports("avx2");
 }
 
+bool HasAvx512()
+{
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vl");
+}
+
 const TFilterPasses& FastestPasses()
 {
-    return HasAvx2() ? Avx2Passes : PortablePasses;
+    return HasAvx512() ? Avx512Passes : HasAvx2() ? Avx2Passes : PortablePasses;
 }

@@ -89,30 +89,31 @@ struct TFlatTaps {
     explicit TFlatTaps(const std::vector<TTapList>& Taps);
 };
 
-// The AVX2 kernels (filtered_resize_avx2.cpp). They touch raw memory only,
-// so nothing compiled for AVX2 can be shared with code that runs elsewhere.
-namespace Avx2 {
+// The vector kernels of the fast passes, one set per instruction set
+// (filtered_resize_avx2.cpp, filtered_resize_avx512.cpp). They touch raw
+// memory only, so nothing compiled for one instruction set is shared with
+// code that runs where it is missing.
+//
+// The horizontal kernel takes eight source rows at a time as one line of
+// doubles: for each source pixel x, the blue, green and red of the eight rows
+// (row r's at 24x + 3r), followed by one more double.
+constexpr int KernelRows = 8;
 
-// The horizontal kernel takes eight source rows at a time, as two quad
-// lines: a quad line holds, for each source pixel x, the blue, green and red
-// of four rows as doubles (row r's at 12x + 3r), followed by one more double.
-constexpr int Rows = 8;
+struct TFastKernels {
+    // The line of eight rows of Width pixels.
+    void (*EightRows)(const uint8_t* const* Row, int Width, double* Line);
+    // The line into Out[r] of Lists pixels each, through the taps of the
+    // lists. Marks in Redo[i] the pixels i whose steps may differ from the
+    // reference in some row, to be computed again; gives whether there is any.
+    bool (*HorizontalRows)(const double* Line, uint8_t* const* Out, int Lists, const int32_t* First,
+                           const uint8_t* Exact, const int32_t* Index, const double* Weight, uint8_t* Redo);
+    // One destination row of Length bytes from rows Base + Index[t] * Stride
+    // with Weight[t], t = 0 .. Taps - 1, into Out; Acc and Out hold Length
+    // rounded up to 8. Unless the list is Exact, gives false, with Out
+    // unfinished, when a step may differ from the reference.
+    bool (*VerticalRow)(const uint8_t* Base, ptrdiff_t Stride, int Length, const int32_t* Index,
+                        const double* Weight, int Taps, bool Exact, float* Acc, uint8_t* Out);
+};
 
-// The quad line of four rows of Width pixels.
-void QuadLine(const uint8_t* const* Row, int Width, double* Quad);
-
-// Two quad lines (rows 0-3, 4-7) into Out[r] of Lists pixels each, through
-// the taps of the lists. Marks in Redo[i] the pixels i whose steps may differ
-// from the reference in some row, to be computed again; gives whether there
-// is any.
-bool HorizontalRows(const double* const* Quad, uint8_t* const* Out, int Lists, const int32_t* First,
-                    const uint8_t* Exact, const int32_t* Index, const double* Weight, uint8_t* Redo);
-
-// One destination row of Length bytes from rows Base + Index[t] * Stride with
-// Weight[t], t = 0 .. Taps - 1, into Out (room for Length rounded up to 4).
-// Acc holds Length rounded up to 4 floats. Unless the list is Exact, gives
-// false, with Out unfinished, when a step may differ from the reference.
-bool VerticalRow(const uint8_t* Base, ptrdiff_t Stride, int Length, const int32_t* Index, const double* Weight,
-                 int Taps, bool Exact, float* Acc, uint8_t* Out);
-
-}  // namespace Avx2
+extern const TFastKernels Avx2Kernels;
+extern const TFastKernels Avx512Kernels;

@@ -25,6 +25,8 @@ std::vector<TNamedPasses> FastPasses()
     std::vector<TNamedPasses> All{{"portable", &PortablePasses}};
     if (HasAvx2())
         All.push_back({"avx2", &Avx2Passes});
+    if (HasAvx512())
+        All.push_back({"avx512", &Avx512Passes});
     return All;
 }
 
