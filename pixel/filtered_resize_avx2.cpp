@@ -109,18 +109,10 @@ bool HorizontalPixel(const double* Line, uint8_t* const* Out, int I, size_t Stor
     return !_mm256_testz_si256(Flag, Flag);
 }
 
-void EightRows(const uint8_t* const* Row, int Width, double* Line)
+void ToDoubles(const uint8_t* Bytes, size_t Count, double* Line)
 {
-    // Four bytes are read per pixel; the last pixel's fourth byte may lie
-    // past the picture's memory, so its three bytes are copied first.
-    for (int X = 0; X < Width; ++X)
-        for (int R = 0; R < KernelRows; ++R) {
-            uint8_t Last[4] = {};
-            const uint8_t* Pixel = Row[R] + ptrdiff_t(X) * 3;
-            if (X + 1 == Width)
-                Pixel = static_cast<const uint8_t*>(std::memcpy(Last, Pixel, 3));
-            _mm256_storeu_pd(Line + ptrdiff_t(X) * 3 * KernelRows + R * 3, FourBytes(Pixel));
-        }
+    for (size_t I = 0; I < Count; I += 4)
+        _mm256_storeu_pd(Line + I, FourBytes(Bytes + I));
 }
 
 bool HorizontalRows(const double* Line, uint8_t* const* Out, int Lists, const int32_t* First, const uint8_t* Exact,
@@ -160,4 +152,4 @@ bool VerticalRow(const uint8_t* Base, ptrdiff_t Stride, int Length, const int32_
 
 }  // namespace
 
-const TFastKernels Avx2Kernels{EightRows, HorizontalRows, VerticalRow};
+const TFastKernels Avx2Kernels{ToDoubles, HorizontalRows, VerticalRow};

@@ -118,18 +118,10 @@ void Pixel(const double* Line, uint8_t* const* Out, int Lists, int I, const int3
     Redo[I] = Flag != 0;
 }
 
-void EightRows(const uint8_t* const* Row, int Width, double* Line)
+void ToDoubles(const uint8_t* Bytes, size_t Count, double* Line)
 {
-    // Four bytes are read per pixel; the last pixel's fourth byte may lie
-    // past the picture's memory, so its three bytes are copied first.
-    for (int X = 0; X < Width; ++X)
-        for (int R = 0; R < KernelRows; ++R) {
-            uint8_t Last[4] = {};
-            const uint8_t* Pixel = Row[R] + ptrdiff_t(X) * 3;
-            if (X + 1 == Width)
-                Pixel = static_cast<const uint8_t*>(std::memcpy(Last, Pixel, 3));
-            _mm256_storeu_pd(Line + ptrdiff_t(X) * 3 * KernelRows + R * 3, FourBytes(Pixel));
-        }
+    for (size_t I = 0; I < Count; I += 8)
+        _mm512_storeu_pd(Line + I, EightBytes(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(Bytes + I))));
 }
 
 bool HorizontalRows(const double* Line, uint8_t* const* Out, int Lists, const int32_t* First, const uint8_t* Exact,
@@ -194,4 +186,4 @@ bool VerticalRow(const uint8_t* Base, ptrdiff_t Stride, int Length, const int32_
 
 }  // namespace
 
-const TFastKernels Avx512Kernels{EightRows, HorizontalRows, VerticalRow};
+const TFastKernels Avx512Kernels{ToDoubles, HorizontalRows, VerticalRow};

@@ -46,6 +46,18 @@ TFlatTaps::TFlatTaps(const std::vector<TTapList>& Taps)
     }
 }
 
+void InterleaveRows(const uint8_t* const* Row, int Width, uint8_t* Bytes)
+{
+    // Four bytes move at a time; the fourth lands where the next row's (or
+    // the next pixel's) first byte goes next. A row's last pixel moves three:
+    // its fourth byte may lie past the picture's memory.
+    for (int X = 0; X + 1 < Width; ++X)
+        for (int R = 0; R < KernelRows; ++R)
+            std::memcpy(Bytes + (ptrdiff_t(X) * KernelRows + R) * 3, Row[R] + ptrdiff_t(X) * 3, 4);
+    for (int R = 0; R < KernelRows && Width > 0; ++R)
+        std::memcpy(Bytes + (ptrdiff_t(Width - 1) * KernelRows + R) * 3, Row[R] + ptrdiff_t(Width - 1) * 3, 3);
+}
+
 namespace {
 
 TPixel HorizontalPixel(const TPixel* Source, const TTapList& Taps)
@@ -126,7 +138,9 @@ void HorizontalVector(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapL
     constexpr int Group = KernelRows;
     const TFlatTaps Flat(Taps);
     const int Lists = Out.Width();
-    std::vector<double> Line(size_t(In.Width()) * 3 * Group + 1);
+    const size_t LineLength = size_t(In.Width()) * 3 * Group;
+    std::vector<uint8_t> Bytes(LineLength);
+    std::vector<double> Line(LineLength);
     std::vector<uint8_t> Redo(static_cast<size_t>(Lists));
     for (int Y = 0; Y < In.Height(); Y += Group) {
         const int Rows = std::min(Group, In.Height() - Y);
@@ -137,7 +151,8 @@ void HorizontalVector(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapL
             Source[R] = reinterpret_cast<const uint8_t*>(In.Row(SourceRow));
             Target[R] = reinterpret_cast<uint8_t*>(Out.Row(SourceRow));
         }
-        Kernels.EightRows(Source, In.Width(), Line.data());
+        InterleaveRows(Source, In.Width(), Bytes.data());
+        Kernels.ToDoubles(Bytes.data(), LineLength, Line.data());
         if (!Kernels.HorizontalRows(Line.data(), Target, Lists, Flat.First.data(), Flat.Exact.data(),
                                     Flat.Index.data(), Flat.Weight.data(), Redo.data()))
             continue;

@@ -96,12 +96,16 @@ struct TFlatTaps {
 //
 // The horizontal kernel takes eight source rows at a time as one line of
 // doubles: for each source pixel x, the blue, green and red of the eight rows
-// (row r's at 24x + 3r), followed by one more double.
+// (row r's at 24x + 3r).
 constexpr int KernelRows = 8;
 
+// The bytes of that line: Bytes[24x + 3r + c] is channel c of pixel x of
+// Row[r]. Bytes holds 24 * Width bytes.
+void InterleaveRows(const uint8_t* const* Row, int Width, uint8_t* Bytes);
+
 struct TFastKernels {
-    // The line of eight rows of Width pixels.
-    void (*EightRows)(const uint8_t* const* Row, int Width, double* Line);
+    // Count bytes (a multiple of 8) as doubles.
+    void (*ToDoubles)(const uint8_t* Bytes, size_t Count, double* Line);
     // The line into Out[r] of Lists pixels each, through the taps of the
     // lists. Marks in Redo[i] the pixels i whose steps may differ from the
     // reference in some row, to be computed again; gives whether there is any.
