@@ -1,5 +1,7 @@
 #include "pictures/picture.h"
 
+#include <utility>
+
 #include "pictures/errors.h"
 #include "pictures/jpeg/jpeg_image.h"
 #include "pictures/picture_formats.h"
@@ -60,6 +62,8 @@ void LoadPictureFile(TPicture& Picture, const std::string& FileName)
     TJPEGImage Jpeg;
     TStream Stream = TStream::FromFile(FileName);
     Jpeg.LoadFromStream(Stream);
-    const TBitmap& Decoded = Jpeg.GetBitmap();
-    Picture.Bitmap() = Decoded;
+    // Decoded first, so that a failure leaves the empty icon; then the
+    // picture's bitmap takes the decoded pixels over without a copy.
+    TBitmap Decoded = Jpeg.TakeBitmap();
+    Picture.Bitmap() = std::move(Decoded);
 }

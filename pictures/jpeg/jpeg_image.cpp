@@ -1,5 +1,7 @@
 #include "pictures/jpeg/jpeg_image.h"
 
+#include <utility>
+
 #include "pictures/atomic_write.h"
 #include "pictures/errors.h"
 #include "pictures/jpeg/jpeg_codec.h"
@@ -32,6 +34,12 @@ const TBitmap& TJPEGImage::GetBitmap()
     if (FBitmap.Empty() && !FData.empty())
         FBitmap = DecodeJpeg(FData);
     return FBitmap;
+}
+
+TBitmap TJPEGImage::TakeBitmap()
+{
+    GetBitmap();
+    return std::exchange(FBitmap, TBitmap());
 }
 
 void TJPEGImage::Assign(const TBitmap& Bitmap)

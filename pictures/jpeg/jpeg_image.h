@@ -29,6 +29,8 @@ public:
     // The decoded bitmap, made on first use (raises EJPEG); for an image that
     // took a bitmap, that bitmap.
     const TBitmap& GetBitmap();
+    // The bitmap of GetBitmap() handed over; the image keeps an empty one.
+    TBitmap TakeBitmap();
     // Takes a copy of Bitmap to compress; any JPEG data held is dropped.
     void Assign(const TBitmap& Bitmap);
 

@@ -157,7 +157,7 @@ TEST(JpegImage, HeaderErrorsCarryLibjpegsMessageCode)
     }
 }
 
-TEST(JpegImage, DecodingErrorsCarryLibjpegsMessageCode)
+TEST(JpegImage, DecodingErrorsCarryLibjpegsMessageCodeAndLeaveAnEmptyIcon)
 {
     // The first component of the frame asks for quantisation table 3, which
     // the file does not define: the header reads, decoding fails.
@@ -168,12 +168,24 @@ TEST(JpegImage, DecodingErrorsCarryLibjpegsMessageCode)
             break;
         }
     EXPECT_EQ(ReadJpegHeader(File).Width, 96);
+    const std::string Expected = "JPEG error #" + std::to_string(JERR_NO_QUANT_TABLE);
     try {
         DecodeJpeg(File);
         ADD_FAILURE() << "decoded";
     } catch (const EJPEG& E) {
-        EXPECT_STREQ(E.what(), ("JPEG error #" + std::to_string(JERR_NO_QUANT_TABLE)).c_str());
+        EXPECT_EQ(E.what(), Expected);
     }
+    // Loading passes the first stage on the header and fails in the last.
+    TTempFolder Folder;
+    WriteBytes(Folder / "bad.jpg", File);
+    TPicture Picture;
+    try {
+        LoadPictureFile(Picture, Folder / "bad.jpg");
+        ADD_FAILURE() << "loaded";
+    } catch (const EJPEG& E) {
+        EXPECT_EQ(E.what(), Expected);
+    }
+    EXPECT_NE(dynamic_cast<TIcon*>(Picture.Graphic()), nullptr);
 }
 
 TEST(JpegImage, PicturesTooLargeForMemoryAreRefusedBeforeDecoding)
