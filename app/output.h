@@ -5,15 +5,8 @@
 
 #include <string>
 
+#include "app/jpeg_not_written.h"
 #include "pictures/picture.h"
-#include "pixel/errors.h"
-
-// A JPEG file could not be written (the folder is not writable, the
-// encoding failed). The batch run goes on after it and reports it at its end.
-class EJpegNotWritten : public EError {
-public:
-    explicit EJpegNotWritten(const std::string& FileName);
-};
 
 // ListFolder + "/" + "jpg" or "bmp".
 std::string OutputFolder(const std::string& ListFolder, bool Jpg);

@@ -1,0 +1,32 @@
+// The command line of kelvane-batch:
+//   kelvane-batch [options] FOLDER
+// Every option of the window's controls, with the defaults of the window's
+// first run. Values may follow as the next argument or after "=".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/geometry.h"
+#include "pixel/errors.h"
+
+// A command line that cannot be carried out; exit status 2.
+class EUsageError : public EError {
+public:
+    using EError::EError;
+};
+
+struct TBatchArguments {
+    TScaleOptions Options;  // box, side priority, effects, JPEG or BMP and quality
+    std::string Folder;
+    bool KeepGoing = false;
+    bool Help = false;
+    bool Version = false;
+};
+
+// Raises EUsageError with a message naming the offending argument. Does not
+// look at the folder.
+TBatchArguments ParseBatchArguments(const std::vector<std::string>& Args);
+
+// The text of --help.
+std::string BatchUsage();

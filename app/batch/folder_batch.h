@@ -1,0 +1,39 @@
+// kelvane-batch's side of the batch loop: the folder's pictures as the list,
+// the workflow core for the sessions and the writes, the display for the
+// progress, and Ctrl-C as the request to stop.
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "app/batch/progress_display.h"
+#include "app/batch_run.h"
+#include "app/geometry.h"
+#include "app/workflow.h"
+
+class TFolderBatch : public TBatchHost {
+public:
+    TFolderBatch(TWorkflow& Core, std::string Folder, std::vector<std::string> Files, const TScaleOptions& Options,
+                 TProgressDisplay& Display, const std::atomic<bool>& Interrupted);
+
+    int FileCount() override { return int(FFiles.size()); }
+    std::string SelectFile(int Index) override;
+    void RunSession() override;
+    void ShowPercentage(int Percent) override;
+    void ProcessEvents() override {}
+    void MakePicture() override;
+    bool StopRequested() override { return FInterrupted.load(); }
+
+    // The name of the picture in progress (without folder).
+    const std::string& Selected() const { return FSelected; }
+
+private:
+    TWorkflow& FCore;
+    std::string FFolder;
+    std::vector<std::string> FFiles;
+    TScaleOptions FOptions;
+    TProgressDisplay& FDisplay;
+    const std::atomic<bool>& FInterrupted;
+    std::string FSelected;
+};

@@ -1,0 +1,105 @@
+// kelvane-batch: "Make all pictures" without a window. Renders every picture
+// of a folder with the options of the command line and writes it exactly as
+// the window would: the same files, names, bytes, order and spray sequence.
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/batch/batch_arguments.h"
+#include "app/batch/folder_batch.h"
+#include "app/batch/progress_display.h"
+#include "app/batch_run.h"
+#include "app/picture_listing.h"
+#include "app/workflow.h"
+#include "pictures/picture_formats.h"
+
+namespace {
+
+constexpr int ExitFailed = 1;
+constexpr int ExitUsage = 2;
+
+// Set by Ctrl-C: the picture in progress is finished, then the run stops.
+std::atomic<bool> Interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the flag is set from a signal handler");
+
+extern "C" void OnInterrupt(int) { Interrupted.store(true); }
+
+void CatchInterrupt()
+{
+    struct sigaction Action = {};
+    Action.sa_handler = OnInterrupt;
+    sigemptyset(&Action.sa_mask);
+    sigaction(SIGINT, &Action, nullptr);
+}
+
+int Usage(const std::string& Message)
+{
+    std::fprintf(stderr, "kelvane-batch: %s\nTry \"kelvane-batch --help\".\n", Message.c_str());
+    return ExitUsage;
+}
+
+// The folder as given, without trailing separators (the root stays "/").
+std::string TrimFolder(std::string Folder)
+{
+    while (Folder.size() > 1 && Folder.back() == '/')
+        Folder.pop_back();
+    return Folder;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    TBatchArguments Args;
+    try {
+        Args = ParseBatchArguments(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const EUsageError& E) {
+        return Usage(E.what());
+    }
+    if (Args.Help) {
+        std::fputs(BatchUsage().c_str(), stdout);
+        return 0;
+    }
+    if (Args.Version) {
+        std::printf("kelvane-batch %s\n", KELVANE_VERSION);
+        return 0;
+    }
+    const std::string Folder = TrimFolder(Args.Folder);
+    std::error_code Error;
+    if (!std::filesystem::is_directory(Folder, Error))
+        return Usage("\"" + Folder + "\" is not a folder");
+    std::vector<std::string> Files;
+    try {
+        Files = ListPictureFiles(Folder, RemovePlatformFormats(PictureFormats().Mask()));
+    } catch (const EError& E) {
+        return Usage(E.what());
+    }
+
+    CatchInterrupt();
+    TWorkflow Core;
+    Core.SetDrawEnabled();
+    TProgressDisplay Display(stdout, isatty(STDOUT_FILENO) == 1);
+    TFolderBatch Host(Core, Folder, Files, Args.Options, Display, Interrupted);
+    TBatchOutcome Outcome;
+    try {
+        Outcome = RunBatch(Host, Args.KeepGoing);
+    } catch (const std::exception& E) {
+        Display.Finish();
+        const std::string Message = dynamic_cast<const std::bad_alloc*>(&E) ? "Out of memory" : E.what();
+        std::fprintf(stderr, "kelvane-batch: %s/%s: %s\nStopped; the pictures after it were not processed.\n",
+                     Folder.c_str(), Host.Selected().c_str(), Message.c_str());
+        return ExitFailed;
+    }
+    Display.Finish();
+    if (!Outcome.Failures.empty())
+        std::fprintf(stderr, "kelvane-batch: %s\n", Outcome.Report().c_str());
+    if (Outcome.Stopped)
+        std::fprintf(stderr, "kelvane-batch: stopped by Ctrl-C after %d of %zu pictures.\n",
+                     Outcome.Written + int(Outcome.Failures.size()), Files.size());
+    return Outcome.Failures.empty() && !Outcome.Stopped ? 0 : ExitFailed;
+}

@@ -1,0 +1,66 @@
+#include "app/batch_run.h"
+
+#include <cmath>
+
+#include "app/jpeg_not_written.h"
+#include "pixel/errors.h"
+
+int BatchPercentage(int I, int Count)
+{
+    const long double Fraction = static_cast<long double>(I) / static_cast<long double>(Count);
+    return static_cast<int>(std::lrintl(Fraction * 100.0L));
+}
+
+std::string TitleWithPercentage(const std::string& Title, int Percent)
+{
+    return Title + "  (" + std::to_string(Percent) + "%)";
+}
+
+std::string TBatchOutcome::Report() const
+{
+    if (Failures.empty())
+        return {};
+    std::string Text = Failures.size() == 1 ? "1 picture could not be written:"
+                                            : std::to_string(Failures.size()) + " pictures could not be written:";
+    for (const TBatchFailure& F : Failures)
+        Text += "\n" + F.File + ": " + F.Message;
+    return Text;
+}
+
+TBatchOutcome RunBatch(TBatchHost& Host, bool KeepGoing)
+{
+    TBatchOutcome Outcome;
+    const int N = Host.FileCount();
+    for (int I = 1; I <= N; ++I) {
+        // Other commands may have changed the list between two pictures; the
+        // run goes on by position in the list as it is now.
+        if (I > Host.FileCount())
+            break;
+        const std::string Name = Host.SelectFile(I - 1);
+        bool Rendered = true;
+        try {
+            Host.RunSession();
+        } catch (const EError& E) {
+            if (!KeepGoing)
+                throw;
+            Outcome.Failures.push_back({Name, E.what()});
+            Rendered = false;
+        }
+        Host.ShowPercentage(BatchPercentage(I, Host.FileCount()));
+        Host.ProcessEvents();
+        if (Rendered) {
+            try {
+                Host.MakePicture();
+                ++Outcome.Written;
+            } catch (const EJpegNotWritten& E) {
+                Outcome.Failures.push_back({Name, E.what()});
+            }
+        }
+        if (Host.StopRequested()) {
+            Outcome.Stopped = I < N;
+            break;
+        }
+        Host.ProcessEvents();
+    }
+    return Outcome;
+}

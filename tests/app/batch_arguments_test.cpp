@@ -1,0 +1,120 @@
+// kelvane-batch's command line: every option reaches its field, the defaults
+// are the window's first run, and anything malformed is refused.
+#include <gtest/gtest.h>
+
+#include "app/batch/batch_arguments.h"
+
+namespace {
+
+TBatchArguments Parse(std::vector<std::string> Args) { return ParseBatchArguments(Args); }
+
+TEST(BatchArguments, DefaultsAreTheWindowsFirstRun)
+{
+    const TBatchArguments A = Parse({"pics"});
+    const TScaleOptions& O = A.Options;
+    EXPECT_EQ(A.Folder, "pics");
+    EXPECT_EQ(O.BoxWidth, 400);
+    EXPECT_EQ(O.BoxHeight, 300);
+    EXPECT_EQ(O.SidePriority, 0);
+    EXPECT_TRUE(O.Center);
+    EXPECT_FALSE(O.Fit);
+    EXPECT_FALSE(O.Tile);
+    EXPECT_TRUE(O.Filter);
+    EXPECT_EQ(O.Sharpness, 1);
+    EXPECT_EQ(O.Spray, 0);
+    EXPECT_FALSE(O.Gray);
+    EXPECT_FALSE(O.Flip);
+    EXPECT_FALSE(O.Flop);
+    EXPECT_EQ(O.Rotation, 0);
+    EXPECT_TRUE(O.Jpg);
+    EXPECT_EQ(O.Quality, 90);
+    EXPECT_FALSE(A.KeepGoing);
+}
+
+TEST(BatchArguments, EveryOptionReachesItsField)
+{
+    const TBatchArguments A =
+        Parse({"--width", "1600", "--height=1200", "--priority", "none", "--no-center", "--fit", "--tile",
+               "--no-filter", "--gray", "--flip", "--flop", "--sharpness", "-5", "--spray=99", "--rotate", "90ccw",
+               "--bmp", "--quality", "1", "--keep-going", "dir"});
+    const TScaleOptions& O = A.Options;
+    EXPECT_EQ(O.BoxWidth, 1600);
+    EXPECT_EQ(O.BoxHeight, 1200);
+    EXPECT_EQ(O.SidePriority, -1);
+    EXPECT_FALSE(O.Center);
+    EXPECT_TRUE(O.Fit);
+    EXPECT_TRUE(O.Tile);
+    EXPECT_FALSE(O.Filter);
+    EXPECT_TRUE(O.Gray);
+    EXPECT_TRUE(O.Flip);
+    EXPECT_TRUE(O.Flop);
+    EXPECT_EQ(O.Sharpness, -5);
+    EXPECT_EQ(O.Spray, 99);
+    EXPECT_EQ(O.Rotation, 3);
+    EXPECT_FALSE(O.Jpg);
+    EXPECT_EQ(O.Quality, 1);
+    EXPECT_TRUE(A.KeepGoing);
+    EXPECT_EQ(A.Folder, "dir");
+}
+
+TEST(BatchArguments, ChoicesMapToTheControlsValues)
+{
+    const std::pair<const char*, int> Priorities[] = {{"N", 0}, {"M", 1}, {"X", 2}, {"Y", 3}, {"none", -1}};
+    for (const auto& [Text, Value] : Priorities)
+        EXPECT_EQ(Parse({"--priority", Text, "d"}).Options.SidePriority, Value) << Text;
+    const std::pair<const char*, int> Turns[] = {{"none", 0}, {"180", 1}, {"90cw", 2}, {"90ccw", 3}};
+    for (const auto& [Text, Value] : Turns)
+        EXPECT_EQ(Parse({"--rotate", Text, "d"}).Options.Rotation, Value) << Text;
+}
+
+TEST(BatchArguments, HelpAndVersionNeedNoFolder)
+{
+    EXPECT_TRUE(Parse({"--help"}).Help);
+    EXPECT_TRUE(Parse({"--version"}).Version);
+    EXPECT_EQ(Parse({"--", "--odd-folder"}).Folder, "--odd-folder");
+}
+
+TEST(BatchArguments, MalformedCommandLinesAreRefused)
+{
+    const std::vector<std::vector<std::string>> Bad = {
+        {},
+        {"--width", "0", "d"},
+        {"--width", "4097", "d"},
+        {"--width", "12x", "d"},
+        {"--width", "", "d"},
+        {"--width", " 12", "d"},
+        {"--height", "99999999999999", "d"},
+        {"--width"},
+        {"--sharpness", "6", "d"},
+        {"--sharpness", "-6", "d"},
+        {"--spray", "-1", "d"},
+        {"--spray", "100", "d"},
+        {"--quality", "0", "d"},
+        {"--quality", "101", "d"},
+        {"--priority", "n", "d"},
+        {"--priority", "Q", "d"},
+        {"--rotate", "90", "d"},
+        {"--fit=yes", "d"},
+        {"--frobnicate", "d"},
+        {"-x", "d"},
+        {"one", "two"},
+    };
+    for (const auto& Args : Bad) {
+        std::string Line;
+        for (const auto& A : Args)
+            Line += A + " ";
+        EXPECT_THROW(ParseBatchArguments(Args), EUsageError) << Line;
+    }
+}
+
+TEST(BatchArguments, MessageNamesTheOffendingValue)
+{
+    try {
+        Parse({"--quality", "101", "d"});
+        FAIL();
+    } catch (const EUsageError& E) {
+        EXPECT_STREQ(E.what(), "--quality takes a whole number from 1 to 100, not \"101\"");
+    }
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+// The batch loop: the percentage after each picture, the order of its steps,
+// and how it ends (last file, stop request, errors, a list that changed).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/batch_run.h"
+#include "app/jpeg_not_written.h"
+#include "pixel/errors.h"
+
+namespace {
+
+TEST(BatchPercentage, RoundsTheExtendedProductTiesToEven)
+{
+    const struct {
+        int I, Count, Percent;
+    } Cases[] = {
+        {1, 8, 12}, {3, 8, 38}, {5, 8, 62}, {7, 8, 88}, {8, 8, 100}, {1, 3, 33}, {2, 3, 67}, {3, 3, 100},
+        // A double-precision product would give 57 and 30.
+        {23, 40, 58}, {59, 200, 29}, {1, 1, 100},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(BatchPercentage(C.I, C.Count), C.Percent) << C.I << " of " << C.Count;
+}
+
+TEST(BatchPercentage, TitleGetsTwoBlanksAndParentheses)
+{
+    EXPECT_EQ(TitleWithPercentage("/pics/a.bmp 640x480", 12), "/pics/a.bmp 640x480  (12%)");
+}
+
+// Records every call of the loop; failures and the stop are scripted.
+class TScriptedHost : public TBatchHost {
+public:
+    std::vector<std::string> Files;
+    std::vector<std::string> Log;
+    std::string Failing;     // its session raises a load error
+    std::string JpegFailing; // its write raises EJpegNotWritten
+    std::string BmpFailing;  // its write raises another error
+    std::string StopAfter;   // the stop is requested after its write
+    std::string Selected;
+    // Called while events run: may change the list between two pictures.
+    std::function<void(TScriptedHost&)> OnEvents;
+
+    int FileCount() override { return int(Files.size()); }
+    std::string SelectFile(int Index) override
+    {
+        Selected = Files.at(size_t(Index));
+        Log.push_back("select " + Selected);
+        return Selected;
+    }
+    void RunSession() override
+    {
+        Log.push_back("session");
+        if (Selected == Failing)
+            throw EError("Bitmap image is not valid");
+    }
+    void ShowPercentage(int Percent) override { Log.push_back(std::to_string(Percent) + "%"); }
+    void ProcessEvents() override
+    {
+        Log.push_back("events");
+        if (OnEvents)
+            OnEvents(*this);
+    }
+    void MakePicture() override
+    {
+        Log.push_back("write");
+        if (Selected == JpegFailing)
+            throw EJpegNotWritten("/pics/jpg/" + Selected);
+        if (Selected == BmpFailing)
+            throw EError("Cannot create file");
+    }
+    bool StopRequested() override { return Selected == StopAfter; }
+};
+
+TEST(BatchRun, EachPictureIsRenderedShownWrittenInThisOrder)
+{
+    TScriptedHost Host;
+    Host.Files = {"a.bmp", "b.jpg"};
+    const TBatchOutcome Outcome = RunBatch(Host, false);
+    const std::vector<std::string> Expected = {"select a.bmp", "session", "50%",  "events", "write", "events",
+                                               "select b.jpg", "session", "100%", "events", "write", "events"};
+    EXPECT_EQ(Host.Log, Expected);
+    EXPECT_EQ(Outcome.Written, 2);
+    EXPECT_FALSE(Outcome.Stopped);
+    EXPECT_EQ(Outcome.Report(), "");
+}
+
+TEST(BatchRun, EmptyListDoesNothing)
+{
+    TScriptedHost Host;
+    const TBatchOutcome Outcome = RunBatch(Host, false);
+    EXPECT_TRUE(Host.Log.empty());
+    EXPECT_EQ(Outcome.Written, 0);
+}
+
+TEST(BatchRun, StopRequestFinishesThePictureInProgress)
+{
+    TScriptedHost Host;
+    Host.Files = {"a.bmp", "b.bmp", "c.bmp"};
+    Host.StopAfter = "b.bmp";
+    const TBatchOutcome Outcome = RunBatch(Host, false);
+    EXPECT_EQ(Host.Log.back(), "write");
+    EXPECT_EQ(Outcome.Written, 2);
+    EXPECT_TRUE(Outcome.Stopped);
+}
+
+TEST(BatchRun, UnwrittenJpegIsReportedAndTheRunGoesOn)
+{
+    TScriptedHost Host;
+    Host.Files = {"a.bmp", "b.bmp", "c.bmp"};
+    Host.JpegFailing = "b.bmp";
+    const TBatchOutcome Outcome = RunBatch(Host, false);
+    EXPECT_EQ(Outcome.Written, 2);
+    ASSERT_EQ(Outcome.Failures.size(), 1u);
+    EXPECT_EQ(Outcome.Failures[0].File, "b.bmp");
+    EXPECT_EQ(Outcome.Report(), "1 picture could not be written:\nb.bmp: Cannot write the JPEG file \"/pics/jpg/b.bmp\".");
+}
+
+TEST(BatchRun, PictureThatFailsToLoadEndsTheRun)
+{
+    TScriptedHost Host;
+    Host.Files = {"a.bmp", "b.bmp", "c.bmp"};
+    Host.Failing = "b.bmp";
+    EXPECT_THROW(RunBatch(Host, false), EError);
+    EXPECT_EQ(Host.Log.back(), "session");
+    EXPECT_EQ(std::count(Host.Log.begin(), Host.Log.end(), "write"), 1);
+}
+
+TEST(BatchRun, KeepGoingSkipsAPictureThatFailsToLoad)
+{
+    TScriptedHost Host;
+    Host.Files = {"a.bmp", "b.bmp", "c.bmp"};
+    Host.Failing = "b.bmp";
+    const TBatchOutcome Outcome = RunBatch(Host, true);
+    EXPECT_EQ(Outcome.Written, 2);
+    ASSERT_EQ(Outcome.Failures.size(), 1u);
+    EXPECT_EQ(Outcome.Failures[0].Message, "Bitmap image is not valid");
+    // The skipped picture still counts for the percentage.
+    EXPECT_NE(std::find(Host.Log.begin(), Host.Log.end(), "67%"), Host.Log.end());
+}
+
+TEST(BatchRun, FailedBmpWriteEndsTheRunEvenWhenKeepingGoing)
+{
+    TScriptedHost Host;
+    Host.Files = {"a.bmp", "b.bmp"};
+    Host.BmpFailing = "a.bmp";
+    EXPECT_THROW(RunBatch(Host, true), EError);
+    EXPECT_EQ(Host.Log.back(), "write");
+}
+
+TEST(BatchRun, GoesOnByPositionInTheListAsItIsNow)
+{
+    TScriptedHost Host;
+    Host.Files = {"a.bmp", "b.bmp", "c.bmp", "d.bmp"};
+    // After the first picture the list shrinks to two files: the second
+    // position is still done (its percentage counts the list now), then the
+    // run ends, as no third file is there any more.
+    Host.OnEvents = [](TScriptedHost& H) { H.Files = {"x.bmp", "y.bmp"}; };
+    const TBatchOutcome Outcome = RunBatch(Host, false);
+    EXPECT_EQ(Outcome.Written, 2);
+    EXPECT_NE(std::find(Host.Log.begin(), Host.Log.end(), "select y.bmp"), Host.Log.end());
+    EXPECT_NE(std::find(Host.Log.begin(), Host.Log.end(), "100%"), Host.Log.end());
+    EXPECT_EQ(Host.Log.back(), "events");
+}
+
+} // namespace
