@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "pictures/save_as_jpeg.h"
+
 std::string OutputFolder(const std::string& ListFolder, bool Jpg)
 {
     return ListFolder + "/" + (Jpg ? "jpg" : "bmp");

@@ -1,0 +1,206 @@
+// kelvane-batch as a user runs it: on a folder of real pictures it writes
+// exactly the files that the workflow core writes when driven as the window
+// drives "Make all pictures"; a bad command line writes nothing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sys/wait.h>
+
+#include "app/output.h"
+#include "app/picture_listing.h"
+#include "app/workflow.h"
+#include "pictures/picture_formats.h"
+#include "pixel/random.h"
+#include "tests/app/workflow_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string TestData = KELVANE_TESTDATA;
+
+// Pictures of the corpus in several formats; "lb.bmp" and "lb.jpg" share an
+// output name, so the later one in the list order must win.
+void FillFolder(const fs::path& Folder)
+{
+    const std::pair<const char*, const char*> Files[] = {
+        {"jpeg/c420_ladybird_96x60.jpg", "c420_ladybird_96x60.jpg"},
+        {"jpeg/UPPER_EXT_LADYBIRD_99X75.JPG", "UPPER_EXT_LADYBIRD_99X75.JPG"},
+        {"jpeg/gray_dune_96x60.jpg", "gray_dune_96x60.jpg"},
+        {"bmp/photo/ladybird_99x75_8bit_netpbm.bmp", "lb.bmp"},
+        {"jpeg/c444_garden_96x60.jpg", "lb.jpg"},
+        {"bmp/photo/garden_96x60_16bit_565_imagemagick.bmp", "garden565.bmp"},
+        {"pcx/p16_netpbm_ladybird_99x75.pcx", "p16.pcx"},
+        {"pcx/p8_netpbm_ladybird_100x60.pcx", "p8.pcx"},
+    };
+    for (const auto& [From, To] : Files) {
+        fs::copy_file(TestData + "/" + From, Folder / To);
+        fs::permissions(Folder / To, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    std::ofstream(Folder / "notes.txt") << "not a picture";
+}
+
+std::string Mask() { return RemovePlatformFormats(PictureFormats().Mask()); }
+
+// "Make all pictures" with the window's steps, on the core alone.
+void MakeAllAsTheWindowDoes(const fs::path& Folder, const TScaleOptions& Options)
+{
+    RandSeed = 0;
+    TWorkflow Core;
+    Core.SetDrawEnabled();
+    for (const std::string& Name : ListPictureFiles(Folder.string(), Mask())) {
+        Core.FileBoxClick((Folder / Name).string(), Options);
+        MakePicture(Core.Preview(), Folder.string(), Name, Options.Jpg, Options.Quality);
+    }
+}
+
+// Every file below Folder by its relative name, with its bytes.
+std::map<std::string, std::string> Contents(const fs::path& Folder)
+{
+    std::map<std::string, std::string> Files;
+    if (!fs::exists(Folder))
+        return Files;
+    for (const auto& Entry : fs::directory_iterator(Folder)) {
+        std::ifstream In(Entry.path(), std::ios::binary);
+        Files[Entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(In), {});
+    }
+    return Files;
+}
+
+struct TRun {
+    int Status;
+    std::string Out;
+    std::string Err;
+};
+
+TRun RunBatchProgram(const std::string& Arguments, const fs::path& Scratch)
+{
+    const fs::path Out = Scratch / "stdout.txt", Err = Scratch / "stderr.txt";
+    const std::string Command = std::string("'") + KELVANE_BATCH_PROGRAM + "' " + Arguments + " >'" + Out.string() +
+                                "' 2>'" + Err.string() + "' </dev/null";
+    const int Raw = std::system(Command.c_str());
+    const auto Read = [](const fs::path& P) {
+        std::ifstream In(P);
+        return std::string(std::istreambuf_iterator<char>(In), {});
+    };
+    return {WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1, Read(Out), Read(Err)};
+}
+
+std::string Quoted(const fs::path& P) { return "'" + P.string() + "'"; }
+
+class BatchTool : public testing::Test {
+protected:
+    BatchTool() : Root("kelvane_batch_tool")
+    {
+        fs::create_directories(Root.Path() / "core");
+        fs::create_directories(Root.Path() / "tool");
+        FillFolder(Root.Path() / "core");
+        FillFolder(Root.Path() / "tool");
+    }
+    fs::path CoreFolder() const { return Root.Path() / "core"; }
+    fs::path ToolFolder() const { return Root.Path() / "tool"; }
+
+    TTempFolder Root;
+};
+
+TEST_F(BatchTool, DefaultRunWritesTheWindowsJpegFiles)
+{
+    MakeAllAsTheWindowDoes(CoreFolder(), BoxOptions(120, 90));
+    const TRun Run = RunBatchProgram("--width 120 --height 90 " + Quoted(ToolFolder()), Root.Path());
+    EXPECT_EQ(Run.Status, 0) << Run.Err;
+    const auto Expected = Contents(CoreFolder() / "jpg");
+    EXPECT_EQ(Expected.size(), 7u);
+    EXPECT_EQ(Contents(ToolFolder() / "jpg"), Expected);
+    // Not a terminal: one line per picture.
+    EXPECT_EQ(std::count(Run.Out.begin(), Run.Out.end(), '\n'), 8) << Run.Out;
+}
+
+TEST_F(BatchTool, EveryOptionGivesTheWindowsBmpFiles)
+{
+    TScaleOptions O = BoxOptions(70, 50);
+    O.SidePriority = 1;
+    O.Center = false;
+    O.Sharpness = -2;
+    O.Spray = 4;
+    O.Gray = true;
+    O.Flop = true;
+    O.Rotation = 2;
+    O.Jpg = false;
+    MakeAllAsTheWindowDoes(CoreFolder(), O);
+    const TRun Run = RunBatchProgram("--width=70 --height 50 --priority M --no-center --sharpness -2 --spray 4 "
+                                     "--gray --flop --rotate 90cw --bmp " +
+                                         Quoted(ToolFolder()),
+                                     Root.Path());
+    EXPECT_EQ(Run.Status, 0) << Run.Err;
+    const auto Expected = Contents(CoreFolder() / "bmp");
+    EXPECT_EQ(Expected.size(), 7u);
+    EXPECT_EQ(Contents(ToolFolder() / "bmp"), Expected);
+}
+
+TEST_F(BatchTool, FitTileAndQualityReachTheWrite)
+{
+    TScaleOptions O = BoxOptions(200, 150);
+    O.Fit = true;
+    O.Tile = true;
+    O.Filter = false;
+    O.Flip = true;
+    O.Quality = 30;
+    MakeAllAsTheWindowDoes(CoreFolder(), O);
+    const TRun Run = RunBatchProgram(
+        "--width 200 --height 150 --fit --tile --no-filter --flip --quality 30 " + Quoted(ToolFolder()), Root.Path());
+    EXPECT_EQ(Run.Status, 0) << Run.Err;
+    EXPECT_EQ(Contents(ToolFolder() / "jpg"), Contents(CoreFolder() / "jpg"));
+}
+
+TEST_F(BatchTool, BadCommandLinesExitWithTwoAndWriteNothing)
+{
+    const std::string Folder = Quoted(ToolFolder());
+    for (const std::string& Arguments :
+         {"--width 0 " + Folder, "--quality 101 " + Folder, "--rotate 45 " + Folder, "--colour " + Folder,
+         std::string(""), Quoted(Root.Path() / "missing"), Quoted(ToolFolder() / "lb.bmp"), Folder + " " + Folder}) {
+        const TRun Run = RunBatchProgram(Arguments, Root.Path());
+        EXPECT_EQ(Run.Status, 2) << Arguments;
+        EXPECT_NE(Run.Err.find("kelvane-batch: "), std::string::npos) << Arguments;
+    }
+    EXPECT_FALSE(fs::exists(ToolFolder() / "jpg"));
+    EXPECT_FALSE(fs::exists(ToolFolder() / "bmp"));
+}
+
+TEST_F(BatchTool, HelpAndVersionExitWithZero)
+{
+    EXPECT_EQ(RunBatchProgram("--help", Root.Path()).Status, 0);
+    const TRun Version = RunBatchProgram("--version", Root.Path());
+    EXPECT_EQ(Version.Status, 0);
+    EXPECT_EQ(Version.Out.rfind("kelvane-batch ", 0), 0u) << Version.Out;
+}
+
+TEST_F(BatchTool, PictureThatCannotBeLoadedStopsTheRunUnlessKeepingGoing)
+{
+    // "m_broken.bmp" sorts between the ladybird files and "p16.pcx".
+    std::ofstream(ToolFolder() / "m_broken.bmp") << "BM broken";
+    TRun Run = RunBatchProgram(Quoted(ToolFolder()), Root.Path());
+    EXPECT_EQ(Run.Status, 1);
+    EXPECT_NE(Run.Err.find("m_broken.bmp"), std::string::npos) << Run.Err;
+    auto Written = Contents(ToolFolder() / "jpg");
+    EXPECT_EQ(Written.count("lb.jpg"), 1u);
+    EXPECT_EQ(Written.count("p16.jpg"), 0u);
+
+    Run = RunBatchProgram("--keep-going " + Quoted(ToolFolder()), Root.Path());
+    EXPECT_EQ(Run.Status, 1);
+    EXPECT_NE(Run.Err.find("m_broken.bmp"), std::string::npos) << Run.Err;
+    Written = Contents(ToolFolder() / "jpg");
+    EXPECT_EQ(Written.size(), 7u);
+}
+
+TEST_F(BatchTool, UnwritableOutputFolderFailsEveryJpegAndGoesOn)
+{
+    std::ofstream(ToolFolder() / "jpg") << "in the way";
+    const TRun Run = RunBatchProgram(Quoted(ToolFolder()), Root.Path());
+    EXPECT_EQ(Run.Status, 1);
+    EXPECT_NE(Run.Err.find("8 pictures could not be written"), std::string::npos) << Run.Err;
+}
+
+} // namespace

@@ -1,0 +1,306 @@
+// The processing chain, the composition onto the preview picture and the
+// picture session, driven as the window drives them: a file, the options of
+// the controls, and what the preview and the title show afterwards.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+#include "app/workflow.h"
+#include "pictures/bitmap_rows.h"
+#include "pixel/errors.h"
+#include "pixel/random.h"
+#include "pixel/spline_filter.h"
+#include "tests/app/workflow_fixture.h"
+
+namespace {
+
+class Workflow : public testing::Test {
+protected:
+    Workflow() : Folder("kelvane_workflow") { Core.SetDrawEnabled(); }
+
+    // Writes Bitmap as a BMP file of the folder and gives its path.
+    std::string Save(const TBitmap& Bitmap, const std::string& Name)
+    {
+        const std::string Path = Folder / Name;
+        Bitmap.SaveToFile(Path);
+        return Path;
+    }
+
+    // The composed preview picture as 24-bit pixels.
+    TFastBmp Shown() { return TFastBmp::CreateFromBitmap(TBitmapRows(Core.Preview().Bitmap())); }
+
+    TTempFolder Folder;
+    TWorkflow Core;
+};
+
+// The chain's result next to the same operations done by hand on the source.
+TEST_F(Workflow, DefaultsFilterThenSharpenByOne)
+{
+    const std::string File = Save(PhotoLike(160, 100, 1), "a.bmp");
+    Core.FileBoxClick(File, BoxOptions(80, 60));
+
+    TFastBmp Expected = TFastBmp::CreateBlank(80, 50);
+    SourceOf(File).FilteredResize(Expected, SplineFilter, 2.0f);
+    Expected.Sharpen(1);
+    ASSERT_NE(Core.CurrentResult(), nullptr);
+    EXPECT_EQ(Bytes(*Core.CurrentResult()), Bytes(Expected));
+}
+
+TEST_F(Workflow, SharpnessBelowZeroBlursOnlyAndZeroDoesNeither)
+{
+    const std::string File = Save(PhotoLike(160, 100, 2), "a.bmp");
+    for (const int Sharpness : {-3, 0}) {
+        TScaleOptions O = BoxOptions(80, 60);
+        O.Sharpness = Sharpness;
+        Core.FileBoxClick(File, O);
+        TFastBmp Expected = TFastBmp::CreateBlank(80, 50);
+        SourceOf(File).FilteredResize(Expected, SplineFilter, 2.0f);
+        if (Sharpness < 0)
+            Expected.Blur(3);
+        EXPECT_EQ(Bytes(*Core.CurrentResult()), Bytes(Expected)) << "sharpness " << Sharpness;
+    }
+}
+
+TEST_F(Workflow, EffectsRunInTheirOrderOnTheFreshResize)
+{
+    const std::string File = Save(PhotoLike(50, 40, 3), "a.bmp");
+    TScaleOptions O = BoxOptions(100, 60);
+    O.Filter = false;
+    O.Sharpness = 2;
+    O.Spray = 3;
+    O.Gray = true;
+    O.Flip = true;
+    O.Flop = true;
+    O.Rotation = 3;
+    RandSeed = 7;
+    Core.FileBoxClick(File, O);
+
+    RandSeed = 7;
+    TFastBmp Expected = TFastBmp::CreateBlank(75, 60);
+    SourceOf(File).Resize(Expected);
+    Expected.Sharpen(2);
+    Expected.Spray(3);
+    Expected.Grayscale();
+    Expected.Flip();
+    Expected.Flop();
+    Expected.RotateCCW();
+    EXPECT_EQ(Bytes(*Core.CurrentResult()), Bytes(Expected));
+    // The quarter turn: 75x60 turns to 60x75, centred again in the box.
+    const TTargetGeometry& G = Core.KeptGeometry();
+    EXPECT_EQ(G.ResultWidth, 60);
+    EXPECT_EQ(G.ResultHeight, 75);
+    EXPECT_EQ(G.OffsetX, 20);
+    EXPECT_EQ(G.OffsetY, -7);
+}
+
+TEST_F(Workflow, HalfTurnIsFlipAndFlopWithTheGeometryUnchanged)
+{
+    const std::string File = Save(PhotoLike(100, 50, 4), "a.bmp");
+    TScaleOptions O = BoxOptions(40, 30);
+    Core.FileBoxClick(File, O);
+    const std::vector<uint8_t> Plain = Bytes(*Core.CurrentResult());
+    const TTargetGeometry Before = Core.KeptGeometry();
+
+    O.Rotation = 1;
+    Core.FileBoxClick(File, O);
+    O.Rotation = 0;
+    O.Flip = O.Flop = true;
+    TWorkflow Mirrored;
+    Mirrored.FileBoxClick(File, O);
+    EXPECT_NE(Bytes(*Core.CurrentResult()), Plain);
+    EXPECT_EQ(Bytes(*Core.CurrentResult()), Bytes(*Mirrored.CurrentResult()));
+    const TTargetGeometry& After = Core.KeptGeometry();
+    EXPECT_EQ(After.ResultWidth, Before.ResultWidth);
+    EXPECT_EQ(After.ResultHeight, Before.ResultHeight);
+    EXPECT_EQ(After.OffsetX, Before.OffsetX);
+    EXPECT_EQ(After.OffsetY, Before.OffsetY);
+}
+
+TEST_F(Workflow, TileWithoutFilterComposesExactlyTheTiling)
+{
+    const TBitmap Tile = PhotoLike(100, 100, 5);
+    const std::string File = Save(Tile, "tile.bmp");
+    TScaleOptions O = BoxOptions(400, 300);
+    O.Tile = true;
+    O.Filter = false;
+    O.Sharpness = 0;
+    const TSessionResult& R = Core.FileBoxClick(File, O);
+    EXPECT_TRUE(R.TileEnabled);
+    const TFastBmp Picture = Shown();
+    const TFastBmp Source = TFastBmp::CreateFromBitmap(TBitmapRows(Tile));
+    ASSERT_EQ(Picture.Width(), 400);
+    ASSERT_EQ(Picture.Height(), 300);
+    for (int Y = 0; Y < 300; ++Y)
+        for (int X = 0; X < 400; ++X)
+            ASSERT_EQ(Picture.GetPixel(X, Y), Source.GetPixel(X % 100, Y % 100)) << X << "," << Y;
+}
+
+TEST_F(Workflow, FitStretchesOverTheWholeBox)
+{
+    const std::string File = Save(PhotoLike(1000, 500, 6), "wide.bmp");
+    TScaleOptions O = BoxOptions(400, 300);
+    O.Fit = true;
+    O.Sharpness = 0;
+    Core.FileBoxClick(File, O);
+    TFastBmp Expected = TFastBmp::CreateBlank(400, 300);
+    SourceOf(File).FilteredResize(Expected, SplineFilter, 2.0f);
+    EXPECT_EQ(Bytes(*Core.CurrentResult()), Bytes(Expected));
+    EXPECT_EQ(Core.KeptGeometry().OffsetX, 0);
+    EXPECT_EQ(Core.KeptGeometry().OffsetY, 0);
+    EXPECT_EQ(Bytes(Shown()), Bytes(Expected));
+}
+
+TEST_F(Workflow, CenterOffThenOnAgainComposesFromTheKeptResult)
+{
+    const std::string File = Save(PhotoLike(1000, 500, 7), "wide.bmp");
+    TScaleOptions O = BoxOptions(400, 300);
+    Core.FileBoxClick(File, O);
+    const TFastBmp Result = TFastBmp::CreateCopy(*Core.CurrentResult());
+
+    O.Center = false;
+    Core.ShowResult(O);
+    EXPECT_EQ(Bytes(Shown()), Bytes(Result));
+
+    O.Center = true;
+    Core.ShowResult(O);
+    const TFastBmp Picture = Shown();
+    ASSERT_EQ(Picture.Width(), 400);
+    ASSERT_EQ(Picture.Height(), 300);
+    for (int Y = 0; Y < 300; ++Y)
+        for (int X = 0; X < 400; X += 7) {
+            const TPixel Expected = (Y < 50 || Y >= 250) ? TPixel{0, 0, 0} : Result.GetPixel(X, Y - 50);
+            ASSERT_EQ(Picture.GetPixel(X, Y), Expected) << X << "," << Y;
+        }
+    // Composing again without a render gives the same picture.
+    Core.ShowResult(O);
+    EXPECT_EQ(Bytes(Shown()), Bytes(Picture));
+}
+
+TEST_F(Workflow, PaletteSourceKeepsItsPaletteMarginsIncluded)
+{
+    // No pure black in the table: the margins take its darkest entry.
+    std::vector<TRGBQuad> Table;
+    for (int I = 0; I < 16; ++I)
+        Table.push_back({uint8_t(60 + I * 12), uint8_t(90 + I * 10), uint8_t(70 + I * 11), 0});
+    const std::string File = Save(Paletted(60, 20, Table), "pal.bmp");
+    TScaleOptions O = BoxOptions(90, 60);
+    Core.FileBoxClick(File, O);
+
+    const TBitmap& Picture = Core.Preview().Bitmap();
+    EXPECT_EQ(Picture.BitsPerPixel(), 8);
+    EXPECT_EQ(Picture.ColorTable(), Table);
+    EXPECT_EQ(Picture.Width(), 90);
+    EXPECT_EQ(Picture.Height(), 60);
+    std::set<int> Used;
+    for (int Y = 0; Y < 60; ++Y)
+        for (int X = 0; X < 90; ++X)
+            Used.insert(Picture.ScanLine(Y)[X]);
+    EXPECT_LT(*Used.rbegin(), 16);
+    // Row 0 lies in the top margin (the result is 90x30 at (0, 15)).
+    EXPECT_EQ(Picture.ScanLine(0)[0], 0) << "entry 0 is the table's darkest colour";
+}
+
+TEST_F(Workflow, SprayGoesOnWithTheSequenceBetweenRenders)
+{
+    const std::string File = Save(PhotoLike(80, 60, 8), "a.bmp");
+    TScaleOptions O = BoxOptions(80, 60);
+    O.Spray = 5;
+    RandSeed = 0;
+    Core.FileBoxClick(File, O);
+    const std::vector<uint8_t> First = Bytes(*Core.CurrentResult());
+    Core.FileBoxClick(File, O);
+    EXPECT_NE(Bytes(*Core.CurrentResult()), First);
+
+    RandSeed = 0;
+    TWorkflow Again;
+    Again.FileBoxClick(File, O);
+    EXPECT_EQ(Bytes(*Again.CurrentResult()), First);
+}
+
+TEST_F(Workflow, SessionGivesTitleTileEnablingAndPreviewSize)
+{
+    const struct {
+        int Width, Height;
+        bool TileEnabled;
+    } Cases[] = {{399, 299, true}, {400, 299, false}, {399, 300, false}, {800, 600, false}};
+    for (const auto& C : Cases) {
+        const std::string File = Save(PhotoLike(C.Width, C.Height, 9), "s.bmp");
+        const TSessionResult& R = Core.FileBoxClick(File, BoxOptions(400, 300));
+        EXPECT_EQ(R.Title, File + " " + std::to_string(C.Width) + "x" + std::to_string(C.Height));
+        EXPECT_EQ(R.TileEnabled, C.TileEnabled) << C.Width << "x" << C.Height;
+        EXPECT_EQ(R.PreviewWidth, 400);
+        EXPECT_EQ(R.PreviewHeight, 300);
+    }
+}
+
+TEST_F(Workflow, NoFileSelectedChangesNothing)
+{
+    const TSessionResult& R = Core.FileBoxClick("", BoxOptions(400, 300));
+    EXPECT_EQ(R.Title, "");
+    EXPECT_EQ(Core.CurrentResult(), nullptr);
+    EXPECT_EQ(Core.Preview().Graphic(), nullptr);
+}
+
+TEST_F(Workflow, NothingIsComposedBeforeStartUpHasFinished)
+{
+    TWorkflow Early;
+    const std::string File = Save(PhotoLike(40, 30, 10), "a.bmp");
+    Early.FileBoxClick(File, BoxOptions(400, 300));
+    ASSERT_NE(Early.CurrentResult(), nullptr);
+    // The preview holds the loaded picture, sized to the box, never composed:
+    // the area gained is white, not black.
+    const TBitmap& Picture = Early.Preview().Bitmap();
+    ASSERT_EQ(Picture.Width(), 400);
+    ASSERT_EQ(Picture.Height(), 300);
+    EXPECT_EQ(Picture.ScanLine(299)[3 * 399], 255);
+}
+
+TEST_F(Workflow, FailedLoadLeavesResultGeometryAndTitle)
+{
+    const std::string Good = Save(PhotoLike(40, 30, 11), "a.bmp");
+    const std::string Bad = Folder / "broken.bmp";
+    std::ofstream(Bad) << "BM not really a bitmap";
+    Core.FileBoxClick(Good, BoxOptions(400, 300));
+    const std::vector<uint8_t> Result = Bytes(*Core.CurrentResult());
+    const std::string Title = Core.LastSession().Title;
+
+    EXPECT_THROW(Core.FileBoxClick(Bad, BoxOptions(400, 300)), EError);
+    EXPECT_EQ(Bytes(*Core.CurrentResult()), Result);
+    EXPECT_EQ(Core.LastSession().Title, Title);
+    EXPECT_EQ(Core.KeptGeometry().ResultWidth, 400);
+}
+
+TEST_F(Workflow, DestinationTooLargeIsRefusedAndThePreviewKept)
+{
+    const std::string Good = Save(PhotoLike(400, 30, 12), "a.bmp");
+    const std::string Narrow = Save(PhotoLike(1, 3000, 13), "narrow.bmp");
+    TScaleOptions O = BoxOptions(4096, 300);
+    O.SidePriority = 2; // "X": 4096 x 12288000 rows
+    Core.FileBoxClick(Good, O);
+    const std::vector<uint8_t> Result = Bytes(*Core.CurrentResult());
+    const std::vector<uint8_t> Picture = Bytes(Shown());
+    const std::string Title = Core.LastSession().Title;
+
+    try {
+        Core.FileBoxClick(Narrow, O);
+        FAIL() << "no error";
+    } catch (const EPictureTooLarge& E) {
+        EXPECT_NE(std::string(E.what()).find("4096x12288000"), std::string::npos) << E.what();
+    }
+    EXPECT_EQ(Bytes(*Core.CurrentResult()), Result);
+    EXPECT_EQ(Bytes(Shown()), Picture);
+    EXPECT_EQ(Core.LastSession().Title, Title);
+}
+
+TEST_F(Workflow, ClearedPreviewComposesNothingLater)
+{
+    const std::string File = Save(PhotoLike(40, 30, 14), "a.bmp");
+    Core.FileBoxClick(File, BoxOptions(400, 300));
+    Core.ClearPreview();
+    Core.ShowResult(BoxOptions(400, 300));
+    EXPECT_EQ(Core.CurrentResult(), nullptr);
+    EXPECT_EQ(Core.Preview().Graphic(), nullptr);
+}
+
+} // namespace
