@@ -93,7 +93,7 @@ std::string Quoted(const fs::path& P) { return "'" + P.string() + "'"; }
 
 class BatchTool : public testing::Test {
 protected:
-    BatchTool() : Root("kelvane_batch_tool")
+    BatchTool()
     {
         fs::create_directories(Root.Path() / "core");
         fs::create_directories(Root.Path() / "tool");

@@ -37,7 +37,7 @@ TEST(OutputNames, ExtensionIsReplacedByTheSubfoldersWord)
 
 class Output : public testing::Test {
 protected:
-    Output() : Folder("kelvane_output")
+    Output()
     {
         Core.SetDrawEnabled();
         PhotoLike(64, 48, 1).SaveToFile(Folder / "a.bmp");

@@ -12,10 +12,11 @@
 #include "app/workflow.h"
 #include "pictures/bitmap.h"
 
-// A fresh, empty folder under the test's temporary folder; removed at the end.
+// A fresh, empty folder under the temporary folder, named after the running
+// test (tests run in parallel processes); removed at the end.
 class TTempFolder {
 public:
-    explicit TTempFolder(const std::string& Name);
+    TTempFolder();
     ~TTempFolder();
     const std::filesystem::path& Path() const { return FPath; }
     std::string operator/(const std::string& Name) const { return (FPath / Name).string(); }

@@ -17,7 +17,7 @@ namespace {
 
 class Workflow : public testing::Test {
 protected:
-    Workflow() : Folder("kelvane_workflow") { Core.SetDrawEnabled(); }
+    Workflow() { Core.SetDrawEnabled(); }
 
     // Writes Bitmap as a BMP file of the folder and gives its path.
     std::string Save(const TBitmap& Bitmap, const std::string& Name)
