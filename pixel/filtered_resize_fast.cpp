@@ -60,15 +60,26 @@ void InterleaveRows(const uint8_t* const* Row, int Width, uint8_t* Bytes)
 
 namespace {
 
+// One step of a list that needs the test (Checked) or one whose sums are all
+// exact in double.
+template <bool Checked>
+inline double PortableStep(double Acc, uint8_t Value, double Weight, bool& Redo)
+{
+    if constexpr (Checked)
+        return CheckedStep(Acc, Value, Weight, Redo);
+    return double(float(Value * Weight + Acc));
+}
+
+template <bool Checked>
 TPixel HorizontalPixel(const TPixel* Source, const TTapList& Taps)
 {
     double B = 0.0, G = 0.0, R = 0.0;
     bool Redo = false;
     for (const TTap& Tap : Taps) {
         const TPixel P = Source[Tap.Index];
-        B = CheckedStep(B, P.B, Tap.Weight, Redo);
-        G = CheckedStep(G, P.G, Tap.Weight, Redo);
-        R = CheckedStep(R, P.R, Tap.Weight, Redo);
+        B = PortableStep<Checked>(B, P.B, Tap.Weight, Redo);
+        G = PortableStep<Checked>(G, P.G, Tap.Weight, Redo);
+        R = PortableStep<Checked>(R, P.R, Tap.Weight, Redo);
     }
     if (Redo)
         return AccumulatePixel(Taps, [Source](int32_t Index) { return Source[Index]; });
@@ -79,8 +90,21 @@ TPixel HorizontalPixel(const TPixel* Source, const TTapList& Taps)
 struct TRowScratch {
     std::vector<float> Acc;
     std::vector<uint8_t> Redo;
-    explicit TRowScratch(int Length) : Acc(size_t(Length + 3) & ~size_t(3)), Redo(size_t(Length)) {}
+    explicit TRowScratch(int Length) : Acc(size_t(Length)), Redo(size_t(Length)) {}
 };
+
+template <bool Checked>
+void VerticalSteps(const TFastBmp& In, const TTapList& Taps, TRowScratch& Scratch, size_t Length)
+{
+    for (const TTap& Tap : Taps) {
+        const uint8_t* Row = reinterpret_cast<const uint8_t*>(In.Row(Tap.Index));
+        for (size_t B = 0; B < Length; ++B) {
+            bool Redo = false;
+            Scratch.Acc[B] = float(PortableStep<Checked>(Scratch.Acc[B], Row[B], Tap.Weight, Redo));
+            Scratch.Redo[B] |= uint8_t(Redo);
+        }
+    }
+}
 
 // Destination row Out from In's rows, along the rows: every byte of a row is
 // one independent accumulator.
@@ -89,14 +113,10 @@ void VerticalRow(const TFastBmp& In, const TTapList& Taps, TRowScratch& Scratch,
     const size_t Length = size_t(Width) * 3;
     std::fill_n(Scratch.Acc.begin(), Length, 0.0f);
     std::fill_n(Scratch.Redo.begin(), Length, uint8_t(0));
-    for (const TTap& Tap : Taps) {
-        const uint8_t* Row = reinterpret_cast<const uint8_t*>(In.Row(Tap.Index));
-        for (size_t B = 0; B < Length; ++B) {
-            bool Redo = false;
-            Scratch.Acc[B] = float(CheckedStep(Scratch.Acc[B], Row[B], Tap.Weight, Redo));
-            Scratch.Redo[B] |= uint8_t(Redo);
-        }
-    }
+    if (SumsExactInDouble(Taps))
+        VerticalSteps<false>(In, Taps, Scratch, Length);
+    else
+        VerticalSteps<true>(In, Taps, Scratch, Length);
     for (int K = 0; K < Width; ++K) {
         const size_t B = size_t(K) * 3;
         if (Scratch.Redo[B] | Scratch.Redo[B + 1] | Scratch.Redo[B + 2])
@@ -111,11 +131,12 @@ void HorizontalPortable(const TFastBmp& In, TFastBmp& Out, const std::vector<TTa
 {
     if (!WeightsSuitDouble(Taps))
         return PlainPasses.Horizontal(In, Out, Taps);
+    const TFlatTaps Flat(Taps);
     for (int Y = 0; Y < In.Height(); ++Y) {
         const TPixel* Source = In.Row(Y);
         TPixel* Line = Out.Row(Y);
         for (size_t I = 0; I < Taps.size(); ++I)
-            Line[I] = HorizontalPixel(Source, Taps[I]);
+            Line[I] = Flat.Exact[I] ? HorizontalPixel<false>(Source, Taps[I]) : HorizontalPixel<true>(Source, Taps[I]);
     }
 }
 
@@ -129,12 +150,15 @@ void VerticalPortable(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapL
 }
 
 // Eight source rows at a time share each tap list; a last group of fewer
-// rows repeats its last row.
+// rows repeats its last row. The line takes 216 bytes per source pixel, so
+// very wide sources take the portable pass instead.
 template <const TFastKernels& Kernels>
 void HorizontalVector(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps)
 {
     if (!WeightsSuitDouble(Taps))
         return PlainPasses.Horizontal(In, Out, Taps);
+    if (In.Width() > (1 << 18))
+        return PortablePasses.Horizontal(In, Out, Taps);
     constexpr int Group = KernelRows;
     const TFlatTaps Flat(Taps);
     const int Lists = Out.Width();

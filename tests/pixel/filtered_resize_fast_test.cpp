@@ -104,6 +104,20 @@ TEST(FilteredResizeFast, EqualsReferenceOnRandomSizes)
     }
 }
 
+// Sources too wide for the vector passes' line of eight rows.
+TEST(FilteredResizeFast, EqualsReferenceOnVeryWideSources)
+{
+    std::mt19937 Gen(4);
+    const TFastBmp Source = Picture(300000, 1, 0, Gen);
+    TFastBmp Want = Patterned(7, 3);
+    FilteredResizePlain(Source, Want, SplineFilter, 2.0f);
+    for (const TNamedPasses& P : FastPasses()) {
+        TFastBmp Got = Patterned(7, 3);
+        FilteredResizeWith(*P.Passes, Source, Got, SplineFilter, 2.0f);
+        EXPECT_TRUE(SameBytes(Got, Want)) << P.Name;
+    }
+}
+
 TEST(FilteredResizeFast, PublicOperationEqualsReference)
 {
     std::mt19937 Gen(3);
