@@ -2,7 +2,7 @@
 // step of filtered_resize_fast.h, four lanes at a time: the sum is rounded to
 // single and back, and in lists that need it a step that may differ from the
 // reference is flagged, so that the caller computes that pixel (or row)
-// along the reference path. Only raw memory crosses the boundary of this file.
+// again along a path that follows the reference. Only raw memory crosses the boundary of this file.
 #include <immintrin.h>
 
 #include <cstring>
@@ -68,8 +68,8 @@ void VerticalSteps(const uint8_t* Base, ptrdiff_t Stride, int Groups, const int3
     }
 }
 
-// Three accumulators holding the blue, green and red of four rows (quad
-// order) as bytes into pixel I of those rows; Stored is 4 except for a row's
+// Three accumulators holding the blue, green and red of four rows (row r's
+// at lanes 3r .. 3r + 2) as bytes into pixel I of those rows; Stored is 4 except for a row's
 // last pixel, whose fourth byte would pass the row's end.
 inline void StoreQuad(__m256d A0, __m256d A1, __m256d A2, uint8_t* const* Out, int I, size_t Stored)
 {
@@ -128,8 +128,8 @@ bool HorizontalRows(const double* Line, uint8_t* const* Out, int Lists, const in
     return Any;
 }
 
-bool VerticalRow(const uint8_t* Base, ptrdiff_t Stride, int Length, const int32_t* Index,
-                       const double* Weight, int Taps, bool Exact, float* Acc, uint8_t* Out)
+bool VerticalRow(const uint8_t* Base, ptrdiff_t Stride, int Length, const int32_t* Index, const double* Weight,
+                 int Taps, bool Exact, float* Acc, uint8_t* Out)
 {
     // Rows are read in whole 4-byte groups: the bytes past the row's end are
     // its gap bytes, which exist whenever the length is not a multiple of 4.

@@ -2,6 +2,7 @@
 // steps (filtered_resize_avx2.cpp) eight lanes at a time, where the
 // processor has full-width AVX-512 conversion units the steps need. Only
 // raw memory crosses the boundary of this file.
+
 // GCC 12's AVX-512 headers trip its own uninitialised-value warnings (the
 // undefined vectors that unmasked intrinsics pass along); they are false.
 #pragma GCC diagnostic ignored "-Wuninitialized"
@@ -46,15 +47,6 @@ inline __m512d EightBytes(__m128i Eight)
 {
     const __m512i Wide = _mm512_or_si512(_mm512_cvtepu8_epi64(Eight), _mm512_set1_epi64(0x4330000000000000));
     return _mm512_sub_pd(_mm512_castsi512_pd(Wide), _mm512_set1_pd(0x1p52));
-}
-
-inline __m256d FourBytes(const uint8_t* P)
-{
-    int32_t Word;
-    std::memcpy(&Word, P, 4);
-    const __m256i Wide = _mm256_cvtepu8_epi64(_mm_cvtsi32_si128(Word));
-    const __m256d Two52 = _mm256_set1_pd(0x1p52);
-    return _mm256_sub_pd(_mm256_or_pd(_mm256_castsi256_pd(Wide), Two52), Two52);
 }
 
 // One tap of one destination pixel in all eight rows.
@@ -154,15 +146,15 @@ void VerticalSteps(const uint8_t* Base, ptrdiff_t Stride, int Length, const int3
     for (int T = 0; T < Taps; ++T) {
         const uint8_t* Row = Base + ptrdiff_t(Index[T]) * Stride;
         const __m512d W = _mm512_set1_pd(Weight[T]);
-        for (int G = 0; G <= Full; ++G) {
-            if (G == Full && Tail == 0)
-                break;
-            const __m128i Eight = G < Full ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(Row + 8 * G))
-                                           : _mm_maskz_loadu_epi8(Tail, Row + 8 * G);
+        const auto Group = [&](int G, __m128i Eight) {
             __m512d A = _mm512_cvtps_pd(_mm256_loadu_ps(Acc + 8 * G));
             Step<Checked>(A, Flag, EightBytes(Eight), W);
             _mm256_storeu_ps(Acc + 8 * G, _mm512_cvtpd_ps(A));
-        }
+        };
+        for (int G = 0; G < Full; ++G)
+            Group(G, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(Row + 8 * G)));
+        if (Tail != 0)
+            Group(Full, _mm_maskz_loadu_epi8(Tail, Row + 8 * Full));
     }
 }
 
@@ -179,8 +171,10 @@ bool VerticalRow(const uint8_t* Base, ptrdiff_t Stride, int Length, const int32_
         VerticalSteps<true>(Base, Stride, Length, Index, Weight, Taps, Acc, Flag);
     if (Flag != 0)
         return false;
-    for (int G = 0; G < Groups; ++G)
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(Out + 8 * G), Bytes(_mm512_cvtps_pd(_mm256_loadu_ps(Acc + 8 * G))));
+    for (int G = 0; G < Groups; ++G) {
+        const __m128i Eight = Bytes(_mm512_cvtps_pd(_mm256_loadu_ps(Acc + 8 * G)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(Out + 8 * G), Eight);
+    }
     return true;
 }
 

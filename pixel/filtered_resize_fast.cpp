@@ -1,5 +1,5 @@
 // The fast passes of FilteredResize: portable double-precision passes, and
-// the drivers of the AVX2 kernels. Both give the reference passes' bytes.
+// the drivers of the vector kernels. All give the reference passes' bytes.
 #include "pixel/filtered_resize_fast.h"
 
 #include <algorithm>
@@ -8,14 +8,17 @@
 #include "pixel/filter_accumulate.h"
 #include "pixel/filtered_resize.h"
 
-bool WeightsSuitDouble(const std::vector<TTapList>& Taps)
+bool SuitsFastPasses(const std::vector<TTapList>& Taps)
 {
     const float Low = 0x1p-126f, High = 0x1p64f;
-    for (const TTapList& List : Taps)
+    size_t Count = 0;
+    for (const TTapList& List : Taps) {
+        Count += List.size();
         for (const TTap& Tap : List)
             if (!(Tap.Weight >= Low && Tap.Weight <= High))
                 return false;
-    return true;
+    }
+    return Count <= size_t(INT32_MAX);
 }
 
 bool SumsExactInDouble(const TTapList& Taps)
@@ -44,18 +47,6 @@ TFlatTaps::TFlatTaps(const std::vector<TTapList>& Taps)
         }
         First.push_back(int32_t(Index.size()));
     }
-}
-
-void InterleaveRows(const uint8_t* const* Row, int Width, uint8_t* Bytes)
-{
-    // Four bytes move at a time; the fourth lands where the next row's (or
-    // the next pixel's) first byte goes next. A row's last pixel moves three:
-    // its fourth byte may lie past the picture's memory.
-    for (int X = 0; X + 1 < Width; ++X)
-        for (int R = 0; R < KernelRows; ++R)
-            std::memcpy(Bytes + (ptrdiff_t(X) * KernelRows + R) * 3, Row[R] + ptrdiff_t(X) * 3, 4);
-    for (int R = 0; R < KernelRows && Width > 0; ++R)
-        std::memcpy(Bytes + (ptrdiff_t(Width - 1) * KernelRows + R) * 3, Row[R] + ptrdiff_t(Width - 1) * 3, 3);
 }
 
 namespace {
@@ -129,24 +120,40 @@ void VerticalRow(const TFastBmp& In, const TTapList& Taps, TRowScratch& Scratch,
 
 void HorizontalPortable(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps)
 {
-    if (!WeightsSuitDouble(Taps))
+    if (!SuitsFastPasses(Taps))
         return PlainPasses.Horizontal(In, Out, Taps);
-    const TFlatTaps Flat(Taps);
+    std::vector<uint8_t> Exact;
+    for (const TTapList& List : Taps)
+        Exact.push_back(SumsExactInDouble(List));
     for (int Y = 0; Y < In.Height(); ++Y) {
         const TPixel* Source = In.Row(Y);
         TPixel* Line = Out.Row(Y);
         for (size_t I = 0; I < Taps.size(); ++I)
-            Line[I] = Flat.Exact[I] ? HorizontalPixel<false>(Source, Taps[I]) : HorizontalPixel<true>(Source, Taps[I]);
+            Line[I] = Exact[I] ? HorizontalPixel<false>(Source, Taps[I]) : HorizontalPixel<true>(Source, Taps[I]);
     }
 }
 
 void VerticalPortable(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps)
 {
-    if (!WeightsSuitDouble(Taps))
+    if (!SuitsFastPasses(Taps))
         return PlainPasses.Vertical(In, Out, Taps);
     TRowScratch Scratch(Out.Width() * 3);
     for (size_t I = 0; I < Taps.size(); ++I)
         VerticalRow(In, Taps[I], Scratch, Out.Row(int(I)), Out.Width());
+}
+
+// The bytes of the kernels' line of eight rows: Bytes[24x + 3r + c] is
+// channel c of pixel x of Row[r].
+void InterleaveRows(const uint8_t* const* Row, int Width, uint8_t* Bytes)
+{
+    // Four bytes move at a time; the fourth lands where the next row's (or
+    // the next pixel's) first byte goes next. A row's last pixel moves three:
+    // its fourth byte may lie past the picture's memory.
+    for (int X = 0; X + 1 < Width; ++X)
+        for (int R = 0; R < KernelRows; ++R)
+            std::memcpy(Bytes + (ptrdiff_t(X) * KernelRows + R) * 3, Row[R] + ptrdiff_t(X) * 3, 4);
+    for (int R = 0; R < KernelRows && Width > 0; ++R)
+        std::memcpy(Bytes + (ptrdiff_t(Width - 1) * KernelRows + R) * 3, Row[R] + ptrdiff_t(Width - 1) * 3, 3);
 }
 
 // Eight source rows at a time share each tap list; a last group of fewer
@@ -155,7 +162,7 @@ void VerticalPortable(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapL
 template <const TFastKernels& Kernels>
 void HorizontalVector(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps)
 {
-    if (!WeightsSuitDouble(Taps))
+    if (!SuitsFastPasses(Taps))
         return PlainPasses.Horizontal(In, Out, Taps);
     if (In.Width() > (1 << 18))
         return PortablePasses.Horizontal(In, Out, Taps);
@@ -192,7 +199,7 @@ void HorizontalVector(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapL
 template <const TFastKernels& Kernels>
 void VerticalVector(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps)
 {
-    if (!WeightsSuitDouble(Taps))
+    if (!SuitsFastPasses(Taps))
         return PlainPasses.Vertical(In, Out, Taps);
     const TFlatTaps Flat(Taps);
     const int Length = Out.Width() * 3;

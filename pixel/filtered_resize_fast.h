@@ -62,8 +62,9 @@ inline bool IsSingleMidpoint(double S)
     return Bits << 35 == uint64_t(1) << 63;
 }
 
-// Whether every weight keeps the double steps in the range of the argument.
-bool WeightsSuitDouble(const std::vector<TTapList>& Taps);
+// Whether the fast passes take these lists: every weight keeps the double
+// steps in the range of the argument, and the taps fit 32-bit offsets.
+bool SuitsFastPasses(const std::vector<TTapList>& Taps);
 
 // Whether every double sum over the list is exact, by the bound above.
 bool SumsExactInDouble(const TTapList& Taps);
@@ -99,12 +100,8 @@ struct TFlatTaps {
 // (row r's at 24x + 3r).
 constexpr int KernelRows = 8;
 
-// The bytes of that line: Bytes[24x + 3r + c] is channel c of pixel x of
-// Row[r]. Bytes holds 24 * Width bytes.
-void InterleaveRows(const uint8_t* const* Row, int Width, uint8_t* Bytes);
-
 struct TFastKernels {
-    // Count bytes (a multiple of 8) as doubles.
+    // Count bytes (a multiple of 8) as doubles: the line from its bytes.
     void (*ToDoubles)(const uint8_t* Bytes, size_t Count, double* Line);
     // The line into Out[r] of Lists pixels each, through the taps of the
     // lists. Marks in Redo[i] the pixels i whose steps may differ from the
