@@ -82,6 +82,10 @@ const TFilterCase FilterCases[] = {
     {"2x2 to 3x3", {{0, 255}, {255, 0}}, 3, 3, {{113, 129, 155}, {129, 127, 123}, {156, 124, 70}}},
     // Shrinking: each destination pixel draws on seven source positions.
     {"5x2 to 3x2", {{0, 100, 200, 255, 50}, {0, 100, 200, 255, 50}}, 3, 2, {{87, 157, 131}, {87, 157, 131}}},
+    // Two pixels from three: the window of the first reaches position -3,
+    // which folds to 3, past the last pixel; it reads the nearest edge pixel
+    // (255, weight 1/96). Reading pixel 0 instead would give 45.
+    {"3x1 to 2x1", {{0, 0, 255}}, 2, 1, {{48, 146}}},
     {"1x1 to 3x2", {{200}}, 3, 2, {{200, 200, 200}, {200, 200, 200}}},
     {"1x1 to 5x4", {{255}}, 5, 4, TRows(4, std::vector<int>(5, 255))},
     {"1x1 to 1x1", {{77}}, 1, 1, {{77}}},
