@@ -36,7 +36,7 @@ void TBitmap::SetFormat(int BitsPerPixel, std::vector<TRGBQuad> ColorTable)
         throw EInvalidGraphic("Bitmap image is not valid");
     if (ColorTable.size() > size_t(BitsPerPixel <= 8 ? 1 << BitsPerPixel : MaxColors))
         throw EInvalidGraphic("Bitmap image is not valid");
-    decltype(FPixels) Pixels(PixelBytes(FWidth, FHeight, BitsPerPixel));
+    TPixelMemory Pixels(PixelBytes(FWidth, FHeight, BitsPerPixel));
     FBitsPerPixel = BitsPerPixel;
     FColorTable = std::move(ColorTable);
     FHasMasks = false;
@@ -69,7 +69,7 @@ void TBitmap::SetResolution(int32_t XPelsPerMeter, int32_t YPelsPerMeter)
 
 void TBitmap::Allocate(int Width, int Height)
 {
-    decltype(FPixels) Pixels(PixelBytes(Width, Height, FBitsPerPixel));
+    TPixelMemory Pixels(PixelBytes(Width, Height, FBitsPerPixel));
     FWidth = Width;
     FHeight = Height;
     FPixels = std::move(Pixels);
@@ -82,12 +82,11 @@ void TBitmap::SetSize(int Width, int Height)
     const int OldWidth = FWidth;
     const int OldHeight = FHeight;
     const int OldRowBytes = RowBytes();
-    decltype(FPixels) OldPixels;
-    OldPixels.swap(FPixels);
+    TPixelMemory OldPixels(std::move(FPixels));
     try {
         Allocate(Width, Height);
     } catch (...) {
-        FPixels.swap(OldPixels);
+        FPixels = std::move(OldPixels);
         throw;
     }
     if (Empty())
@@ -99,7 +98,7 @@ void TBitmap::SetSize(int Width, int Height)
     const size_t WholeBytes = size_t(KeptBits / 8);
     const int TailBits = int(KeptBits % 8);
     for (int Y = 0; Y < KeptRows; ++Y) {
-        const uint8_t* From = OldPixels.data() + size_t(Y) * size_t(OldRowBytes);
+        const uint8_t* From = OldPixels.Data() + size_t(Y) * size_t(OldRowBytes);
         uint8_t* To = ScanLine(Y);
         std::memcpy(To, From, WholeBytes);
         if (TailBits > 0) {

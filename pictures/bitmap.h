@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "pictures/graphic.h"
-#include "pictures/zeroed_allocator.h"
+#include "pictures/pixel_memory.h"
 #include "pixel/pixel.h"
 
 struct TRGBQuad {
@@ -77,8 +77,8 @@ public:
     int RowBytes() const { return RowBytesFor(FWidth, FBitsPerPixel); }
     static int64_t RowBytesFor(int64_t Width, int BitsPerPixel) { return (Width * BitsPerPixel + 31) / 32 * 4; }
     // Row Y, counted from the top: RowBytes() bytes.
-    uint8_t* ScanLine(int Y) { return FPixels.data() + size_t(Y) * size_t(RowBytes()); }
-    const uint8_t* ScanLine(int Y) const { return FPixels.data() + size_t(Y) * size_t(RowBytes()); }
+    uint8_t* ScanLine(int Y) { return FPixels.Data() + size_t(Y) * size_t(RowBytes()); }
+    const uint8_t* ScanLine(int Y) const { return FPixels.Data() + size_t(Y) * size_t(RowBytes()); }
 
     // Paints the whole bitmap black (the nearest table colour to black for
     // palette bitmaps).
@@ -108,5 +108,5 @@ private:
     int32_t FYPelsPerMeter = 0;
     uint32_t FClrImportant = 0;
     bool FOS2Form = false;
-    std::vector<uint8_t, TZeroedAllocator<uint8_t>> FPixels;
+    TPixelMemory FPixels;
 };

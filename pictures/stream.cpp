@@ -1,5 +1,8 @@
 #include "pictures/stream.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -26,30 +29,29 @@ TStream TStream::FromFile(const std::string& FileName)
     std::unique_ptr<std::FILE, FileCloser> File(std::fopen(FileName.c_str(), "rb"));
     if (!File)
         CannotOpen(FileName, std::strerror(errno));
-    // Read in blocks up to the end rather than trusting a size asked for
-    // beforehand: the file may change, or be a device that reports none.
+    // The size the file has now is a hint only: read up to the end, however
+    // far that turns out to be.
+    struct stat Info {};
+    const bool Regular = ::fstat(::fileno(File.get()), &Info) == 0 && S_ISREG(Info.st_mode);
+    const size_t Hint = Regular ? size_t(std::min<off_t>(Info.st_size, INT32_MAX)) : 0;
     std::vector<uint8_t> Bytes;
-    constexpr size_t Block = size_t(1) << 20;
-    for (;;) {
-        const size_t Old = Bytes.size();
-        if (Old >= size_t(INT32_MAX))
-            CannotOpen(FileName, "The file is larger than 2147483647 bytes.");
-        try {
-            Bytes.resize(Old + Block);
-        } catch (const std::bad_alloc&) {
-            throw EOutOfMemory();
+    size_t Used = 0;
+    try {
+        Bytes.resize(Hint + 1);
+        for (;;) {
+            Used += std::fread(Bytes.data() + Used, 1, Bytes.size() - Used, File.get());
+            if (Used > size_t(INT32_MAX))
+                CannotOpen(FileName, "The file is larger than 2147483647 bytes.");
+            if (Used < Bytes.size())
+                break;
+            Bytes.resize(Used + Used / 2 + 4096);
         }
-        const size_t Got = std::fread(Bytes.data() + Old, 1, Block, File.get());
-        Bytes.resize(Old + Got);
-        if (Got < Block) {
-            if (std::ferror(File.get()))
-                CannotOpen(FileName, std::strerror(errno));
-            break;
-        }
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
     }
-    if (Bytes.size() > size_t(INT32_MAX))
-        CannotOpen(FileName, "The file is larger than 2147483647 bytes.");
-    Bytes.shrink_to_fit();
+    if (std::ferror(File.get()))
+        CannotOpen(FileName, std::strerror(errno));
+    Bytes.resize(Used);
     return TStream(std::move(Bytes));
 }
 

@@ -1,0 +1,52 @@
+// The pixel bytes of a bitmap: one block from calloc, so the pages of a big
+// picture are only touched when its pixels are. Failing to get it raises
+// EOutOfMemory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "pixel/errors.h"
+
+class TPixelMemory {
+public:
+    TPixelMemory() = default;
+    explicit TPixelMemory(size_t Size) : FBytes(Allocate(Size)), FSize(Size) {}
+    TPixelMemory(const TPixelMemory& Other) : FBytes(Allocate(Other.FSize)), FSize(Other.FSize)
+    {
+        if (FSize > 0)
+            std::memcpy(FBytes.get(), Other.FBytes.get(), FSize);
+    }
+    TPixelMemory& operator=(const TPixelMemory& Other)
+    {
+        if (this != &Other)
+            *this = TPixelMemory(Other);
+        return *this;
+    }
+    TPixelMemory(TPixelMemory&&) noexcept = default;
+    TPixelMemory& operator=(TPixelMemory&&) noexcept = default;
+
+    uint8_t* Data() { return FBytes.get(); }
+    const uint8_t* Data() const { return FBytes.get(); }
+    size_t Size() const { return FSize; }
+
+private:
+    struct Free {
+        void operator()(uint8_t* P) const noexcept { std::free(P); }
+    };
+    static uint8_t* Allocate(size_t Size)
+    {
+        if (Size == 0)
+            return nullptr;
+        auto* P = static_cast<uint8_t*>(std::calloc(Size, 1));
+        if (!P)
+            throw EOutOfMemory();
+        return P;
+    }
+
+    std::unique_ptr<uint8_t, Free> FBytes;
+    size_t FSize = 0;
+};
