@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <malloc.h>
 #include <new>
 #include <string>
 #include <unistd.h>
@@ -27,14 +28,34 @@ constexpr int ExitUsage = 2;
 std::atomic<bool> Interrupted{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "the flag is set from a signal handler");
 
-extern "C" void OnInterrupt(int) { Interrupted.store(true); }
+extern "C" void OnInterrupt(int)
+{
+    Interrupted.store(true);
+    static const char Note[] = "\nkelvane-batch: finishing the picture in progress (Ctrl-C again to stop at once)\n";
+    [[maybe_unused]] const ssize_t Ignored = write(STDERR_FILENO, Note, sizeof Note - 1);
+}
 
+// The first Ctrl-C asks for a stop after the picture in progress; the handler
+// then gives way, so that a second one ends the program at once (a file being
+// written is replaced only once complete, so none is left damaged).
 void CatchInterrupt()
 {
     struct sigaction Action = {};
     Action.sa_handler = OnInterrupt;
+    Action.sa_flags = SA_RESETHAND;
     sigemptyset(&Action.sa_mask);
     sigaction(SIGINT, &Action, nullptr);
+}
+
+// Every picture of a run needs the same few large blocks (the decoded
+// picture, the source buffer, the result). Taking them from the heap and
+// keeping them there between pictures, instead of mapping fresh memory for
+// each and returning it afterwards, spares the system the page faults of
+// tens of megabytes per picture: about a third of a run's processor time.
+void KeepLargeBlocksBetweenPictures()
+{
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
 }
 
 int Usage(const std::string& Message)
@@ -81,6 +102,7 @@ int main(int argc, char** argv)
     }
 
     CatchInterrupt();
+    KeepLargeBlocksBetweenPictures();
     TWorkflow Core;
     Core.SetDrawEnabled();
     TProgressDisplay Display(stdout, isatty(STDOUT_FILENO) == 1);

@@ -7,7 +7,10 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <csignal>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/output.h"
 #include "app/picture_listing.h"
@@ -201,6 +204,43 @@ TEST_F(BatchTool, UnwritableOutputFolderFailsEveryJpegAndGoesOn)
     const TRun Run = RunBatchProgram(Quoted(ToolFolder()), Root.Path());
     EXPECT_EQ(Run.Status, 1);
     EXPECT_NE(Run.Err.find("8 pictures could not be written"), std::string::npos) << Run.Err;
+}
+
+// Ctrl-C once the first picture is written: the picture in progress is
+// finished, the rest is left, and the status says the run did not complete.
+TEST_F(BatchTool, InterruptFinishesThePictureInProgressThenStops)
+{
+    int Out[2];
+    ASSERT_EQ(pipe(Out), 0);
+    const std::string Folder = ToolFolder().string();
+    const pid_t Pid = fork();
+    ASSERT_GE(Pid, 0);
+    if (Pid == 0) {
+        dup2(Out[1], STDOUT_FILENO);
+        const int Null = open("/dev/null", O_WRONLY);
+        dup2(Null, STDERR_FILENO);
+        close(Out[0]);
+        execl(KELVANE_BATCH_PROGRAM, "kelvane-batch", "--width", "2000", "--height", "1500", Folder.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(Out[1]);
+    std::string Printed;
+    char C;
+    while (read(Out[0], &C, 1) == 1) {
+        Printed += C;
+        if (C == '\n' && std::count(Printed.begin(), Printed.end(), '\n') == 1)
+            kill(Pid, SIGINT);
+    }
+    close(Out[0]);
+    int Status = 0;
+    ASSERT_EQ(waitpid(Pid, &Status, 0), Pid);
+    ASSERT_TRUE(WIFEXITED(Status)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(Status), 1);
+    const auto Lines = std::count(Printed.begin(), Printed.end(), '\n');
+    EXPECT_GE(Lines, 1);
+    EXPECT_LE(Lines, 3) << Printed;
+    EXPECT_EQ(Contents(ToolFolder() / "jpg").size(), size_t(Lines));
 }
 
 } // namespace
