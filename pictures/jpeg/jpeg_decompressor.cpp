@@ -1,5 +1,6 @@
 #include "pictures/jpeg/jpeg_decompressor.h"
 
+#include <cstdint>
 #include <new>
 #include <string>
 
@@ -33,6 +34,10 @@ bool CreateStep(TJpegDecompressState* S, const uint8_t* Data, size_t Size)
         return false;
     jpeg_create_decompress(&S->Info);
     S->Created = true;
+    // libjpeg's own memory (whole-picture coefficient buffers of progressive
+    // files) is held to the bound of a picture's pixel memory; beyond it
+    // libjpeg raises an error instead of taking more.
+    S->Info.mem->max_memory_to_use = INT32_MAX;
     jpeg_mem_src(&S->Info, Data, static_cast<unsigned long>(Size));
     return true;
 }

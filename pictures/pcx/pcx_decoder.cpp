@@ -71,12 +71,16 @@ void TDecoder::FillInfoHeaderFor(uint8_t* Header, int BitCount, uint32_t ClrUsed
     Put32(Header + 36, 0);
 }
 
-void TDecoder::Prepare(TStream& Source, const TPCXHeader& Header, int (*RowSizeFor)(int Width), int LineSize,
-                       std::vector<uint8_t>& Dest)
+void TDecoder::Prepare(TStream& Source, const TPCXHeader& Header, int (*RowSizeFor)(int Width),
+                       int (*LineSizeFor)(int Width), int LineSize, std::vector<uint8_t>& Dest)
 {
     ImageHeight = int32_t(Header.YMax) - int32_t(Header.YMin) + 1;
     ImageWidth = int32_t(Header.XMax) - int32_t(Header.XMin) + 1;
     if (ImageHeight < 1 || ImageWidth < 1)
+        throw EInvalidGraphic("Bitmap image is not valid");
+    // Scan lines shorter than a row of pixels would leave pixels that no
+    // byte of the file describes: a tiny file could claim a huge picture.
+    if (LineSize < LineSizeFor(ImageWidth))
         throw EInvalidGraphic("Bitmap image is not valid");
     RowSize = RowSizeFor(ImageWidth);
 

@@ -35,7 +35,8 @@ public:
     // Bytes of the colour table.
     virtual int PaletteSize() const = 0;
     // Writes the whole BMP file of the picture in Source into Dest (empty on
-    // entry); gives 1. Raises EInvalidGraphic for a picture without pixels,
+    // entry); gives 1. Raises EInvalidGraphic for a picture without pixels
+    // or with scan lines too short for its width,
     // EReadError "Stream read error" when the encoded data runs out,
     // EPictureTooLarge when the BMP file would pass the signed 32-bit range.
     virtual int Decode(TStream& Source, const TPCXHeader& Header, std::vector<uint8_t>& Dest) = 0;
@@ -52,11 +53,12 @@ public:
 
 protected:
     // The shared steps up to the first scan line: the picture's size from
-    // Header, RowSize from RowSizeFor, a check that Source can hold
-    // ImageHeight scan lines of LineSize bytes, Dest sized and headed, and
-    // Source at the first encoded byte.
-    void Prepare(TStream& Source, const TPCXHeader& Header, int (*RowSizeFor)(int Width), int LineSize,
-                 std::vector<uint8_t>& Dest);
+    // Header, RowSize from RowSizeFor, checks that a scan line of LineSize
+    // bytes holds every pixel of a row (at least LineSizeFor(width) bytes)
+    // and that Source can hold ImageHeight such lines, Dest sized and headed,
+    // and Source at the first encoded byte.
+    void Prepare(TStream& Source, const TPCXHeader& Header, int (*RowSizeFor)(int Width),
+                 int (*LineSizeFor)(int Width), int LineSize, std::vector<uint8_t>& Dest);
     // The BITMAPINFOHEADER of the picture with the given format.
     void FillInfoHeaderFor(uint8_t* Header, int BitCount, uint32_t ClrUsed) const;
     // Puts scan line K (0 is the top one) into its BMP row: the first RowSize

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -10,6 +9,12 @@ namespace {
 int RowSize16(int Width)
 {
     return RoundUp4((Width + 1) / 2);
+}
+
+// Four planes of one bit per pixel.
+int LineSize16(int Width)
+{
+    return 4 * ((Width + 7) / 8);
 }
 
 }  // namespace
@@ -55,13 +60,12 @@ int TDecoder16::Decode(TStream& Source, const TPCXHeader& Header, std::vector<ui
 {
     const int BytesPerLine = Header.BytesPerLine;
     const int LineSize = 4 * BytesPerLine;
-    Prepare(Source, Header, RowSize16, LineSize, Dest);
+    Prepare(Source, Header, RowSize16, LineSize16, LineSize, Dest);
     std::vector<uint8_t> Line;
-    std::vector<uint8_t> Merged(size_t(std::max(LineSize, 0)));
+    std::vector<uint8_t> Merged(static_cast<size_t>(LineSize));
     for (int K = 0; K < ImageHeight; ++K) {
         UnpackLine(Source, LineSize, Line);
-        if (BytesPerLine > 0)
-            MergePlanes(Line.data(), BytesPerLine, Merged.data());
+        MergePlanes(Line.data(), BytesPerLine, Merged.data());
         PutScanLine(Dest, K, Merged);
     }
     return 1;

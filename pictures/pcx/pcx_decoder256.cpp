@@ -11,6 +11,12 @@ int RowSize256(int Width)
     return RoundUp4(Width);
 }
 
+// One byte per pixel.
+int LineSize256(int Width)
+{
+    return Width;
+}
+
 }  // namespace
 
 void TDecoder256::FillInfoHeader(uint8_t* Header) const
@@ -44,7 +50,7 @@ void TDecoder256::ReadPalette(TStream& Source, std::vector<uint8_t>& Block) cons
 int TDecoder256::Decode(TStream& Source, const TPCXHeader& Header, std::vector<uint8_t>& Dest)
 {
     const int LineSize = Header.BytesPerLine;
-    Prepare(Source, Header, RowSize256, LineSize, Dest);
+    Prepare(Source, Header, RowSize256, LineSize256, LineSize, Dest);
     std::vector<uint8_t> Line;
     for (int K = 0; K < ImageHeight; ++K) {
         UnpackLine(Source, LineSize, Line);

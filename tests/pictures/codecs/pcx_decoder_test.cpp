@@ -233,14 +233,14 @@ TEST(PcxDecoder, BmpRowsTakeOnlyRowSizeBytesOfALongerLine)
     EXPECT_EQ(Bytes(Bmp.begin() + 118, Bmp.end()), Bytes(52, 0x11));
 }
 
-TEST(PcxDecoder, ShortLinesLeaveTheRestOfTheRowZero)
+TEST(PcxDecoder, RowsLongerThanTheLineEndInZeros)
 {
-    // 256 colours, 5 pixels, BytesPerLine 2: rows of 8 bytes, 2 decoded.
+    // 256 colours, 5 pixels, BytesPerLine 5: rows of 8 bytes, 5 decoded.
     TPcxSpec Spec;
     Spec.XMax = 4;
-    Spec.BytesPerLine = 2;
+    Spec.BytesPerLine = 5;
     const Bytes Bmp = BmpStream(MakePcx(Spec, {7, 0xC9, 8}, PaletteTail()));
-    EXPECT_EQ(Bytes(Bmp.end() - 8, Bmp.end()), (Bytes{7, 8, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Bytes(Bmp.end() - 8, Bmp.end()), (Bytes{7, 8, 8, 8, 8, 0, 0, 0}));
 }
 
 TEST(PcxBitmap, ReadsThroughTheBmpReaderTopLineOnTop)
@@ -327,11 +327,16 @@ TEST(PcxBitmap, PicturesWithoutPixelsAreNotValid)
 TEST(PcxBitmap, SizesAreCheckedBeforeAnyMemoryIsSetAside)
 {
     TPcxSpec Spec;
-    Spec.XMin = -32768;
-    Spec.XMax = 32767;
+    Spec.XMax = 32766;
     Spec.YMin = -32768;
-    Spec.YMax = 32767;  // 65536 x 65536: 4 GiB of rows
-    Spec.BytesPerLine = 1;
+    Spec.YMax = 32767;  // 32767 x 65536: 2 GiB of rows
+    Spec.BytesPerLine = 32767;
+    EXPECT_THROW(Load(MakePcx(Spec, Bytes(10, 1))), EPictureTooLarge);
+    Spec.BitsPerPixel = 1;
+    Spec.NPlanes = 4;
+    Spec.XMin = -32768;
+    Spec.XMax = 32767;  // 65536 x 65536 in 16 colours: 2 GiB of rows
+    Spec.BytesPerLine = 8192;
     EXPECT_THROW(Load(MakePcx(Spec, Bytes(10, 1))), EPictureTooLarge);
 
     // 30000 x 30000 fits, but 40 bytes of data cannot make its scan lines.
@@ -341,15 +346,24 @@ TEST(PcxBitmap, SizesAreCheckedBeforeAnyMemoryIsSetAside)
     EXPECT_THROW(Load(MakePcx(Spec, Bytes(40, 0xFF))), EReadError);
 }
 
-TEST(PcxBitmap, LinesOfNoBytesLeaveRowsBlack)
+TEST(PcxBitmap, ScanLinesTooShortForTheWidthAreNotValid)
 {
-    TPcxSpec Spec;
-    Spec.XMax = 2;
-    Spec.YMax = 1;
-    Spec.BytesPerLine = 0;
-    const TPCXBitmap Bitmap = Load(MakePcx(Spec, {}));
-    ASSERT_EQ(Bitmap.Width(), 3);
-    EXPECT_EQ(Bytes(Bitmap.ScanLine(1), Bitmap.ScanLine(1) + 3), Bytes(3, 0));
+    // A few bytes must not be able to claim a huge picture of pixels that
+    // no byte describes.
+    struct Case {
+        uint8_t BitsPerPixel, NPlanes;
+        int16_t XMax, BytesPerLine;
+    };
+    const Case Cases[] = {{8, 1, 4, 4}, {8, 1, 13825, 0}, {8, 1, 0, -2}, {1, 4, 8, 1}, {1, 4, 13825, 0}};
+    for (const Case& C : Cases) {
+        TPcxSpec Spec;
+        Spec.BitsPerPixel = C.BitsPerPixel;
+        Spec.NPlanes = C.NPlanes;
+        Spec.XMax = C.XMax;
+        Spec.YMax = 17000;
+        Spec.BytesPerLine = C.BytesPerLine;
+        EXPECT_THROW(Load(MakePcx(Spec, Bytes(40, 0))), EInvalidGraphic) << C.XMax << " " << C.BytesPerLine;
+    }
 }
 
 }  // namespace
