@@ -101,6 +101,9 @@ int main(int argc, char** argv)
         return Usage(E.what());
     }
 
+    if (Files.empty())
+        std::fprintf(stderr, "kelvane-batch: no pictures (BMP, JPEG, PCX) in \"%s\"\n", Folder.c_str());
+
     CatchInterrupt();
     KeepLargeBlocksBetweenPictures();
     TWorkflow Core;

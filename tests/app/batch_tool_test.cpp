@@ -172,6 +172,17 @@ TEST_F(BatchTool, BadCommandLinesExitWithTwoAndWriteNothing)
     EXPECT_FALSE(fs::exists(ToolFolder() / "bmp"));
 }
 
+TEST_F(BatchTool, FolderWithoutPicturesIsNotedAndSucceeds)
+{
+    const fs::path Empty = Root.Path() / "empty";
+    fs::create_directory(Empty);
+    std::ofstream(Empty / "notes.txt") << "not a picture";
+    const TRun Run = RunBatchProgram(Quoted(Empty), Root.Path());
+    EXPECT_EQ(Run.Status, 0);
+    EXPECT_NE(Run.Err.find("no pictures"), std::string::npos) << Run.Err;
+    EXPECT_FALSE(fs::exists(Empty / "jpg"));
+}
+
 TEST_F(BatchTool, HelpAndVersionExitWithZero)
 {
     EXPECT_EQ(RunBatchProgram("--help", Root.Path()).Status, 0);
