@@ -1,6 +1,6 @@
 // The pixel bytes of a bitmap: one block from calloc, so the pages of a big
-// picture are only touched when its pixels are. Failing to get it raises
-// EOutOfMemory.
+// picture are only touched when its pixels are, and huge pages are asked for
+// a big one. Failing to get it raises EOutOfMemory.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "pixel/errors.h"
+#include "pixel/huge_pages.h"
 
 class TPixelMemory {
 public:
@@ -44,6 +45,7 @@ private:
         auto* P = static_cast<uint8_t*>(std::calloc(Size, 1));
         if (!P)
             throw EOutOfMemory();
+        AdviseHugePages(P, Size);
         return P;
     }
 

@@ -7,28 +7,8 @@
 #include <new>
 #include <string>
 
-#include <sys/mman.h>
-
 #include "pixel/errors.h"
-
-namespace {
-
-// A large block comes fresh from the kernel and is mapped page by page as it
-// is first touched, which costs more than the pass that touches it. Asking
-// for huge pages over the block's whole pages makes that mapping cheap. It is
-// only a hint: where the system declines, nothing changes.
-void AdviseHugePages(uint8_t* Block, size_t Bytes)
-{
-    constexpr size_t HugePage = size_t(2) << 20;
-    constexpr uintptr_t Page = 4096;
-    if (Bytes < 2 * HugePage)
-        return;
-    const uintptr_t Start = (reinterpret_cast<uintptr_t>(Block) + Page - 1) & ~(Page - 1);
-    const uintptr_t End = (reinterpret_cast<uintptr_t>(Block) + Bytes) & ~(Page - 1);
-    madvise(reinterpret_cast<void*>(Start), End - Start, MADV_HUGEPAGE);
-}
-
-} // namespace
+#include "pixel/huge_pages.h"
 
 void TFastBmp::FreeDeleter::operator()(uint8_t* P) const noexcept
 {
