@@ -5,7 +5,6 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <malloc.h>
 #include <new>
 #include <string>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 
 #include "app/batch/batch_arguments.h"
 #include "app/batch/folder_batch.h"
+#include "app/batch/large_blocks.h"
 #include "app/batch/progress_display.h"
 #include "app/batch_run.h"
 #include "app/picture_listing.h"
@@ -45,17 +45,6 @@ void CatchInterrupt()
     Action.sa_flags = SA_RESETHAND;
     sigemptyset(&Action.sa_mask);
     sigaction(SIGINT, &Action, nullptr);
-}
-
-// Every picture of a run needs the same few large blocks (the decoded
-// picture, the source buffer, the result). Taking them from the heap and
-// keeping them there between pictures, instead of mapping fresh memory for
-// each and returning it afterwards, spares the system the page faults of
-// tens of megabytes per picture: about a third of a run's processor time.
-void KeepLargeBlocksBetweenPictures()
-{
-    mallopt(M_MMAP_MAX, 0);
-    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
 }
 
 int Usage(const std::string& Message)
