@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "app/picture_listing.h"
 #include "pixel/errors.h"
@@ -53,7 +54,8 @@ TEST(PictureListing, OrderIsStrictAndTotal)
 
 TEST(PictureListing, ListsMatchingFilesOnlySorted)
 {
-    const auto Folder = std::filesystem::path(testing::TempDir()) / "kelvane_listing";
+    // Named after the process: other test runs may share the temporary folder.
+    const auto Folder = std::filesystem::path(testing::TempDir()) / ("kelvane_listing_" + std::to_string(getpid()));
     std::filesystem::remove_all(Folder);
     std::filesystem::create_directories(Folder / "sub.jpg");
     for (const char* Name : {"pic10.jpg", "pic9.JPG", "notes.txt", "x.pcx", "Y.bmp"})
