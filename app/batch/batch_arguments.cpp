@@ -31,9 +31,10 @@ int ParseChoice(const std::string& Option, const std::string& Text,
 
 } // namespace
 
-TBatchArguments ParseBatchArguments(const std::vector<std::string>& Args)
+TBatchArguments ParseBatchArguments(const std::vector<std::string>& Args, const TScaleOptions& Start)
 {
     TBatchArguments Result;
+    Result.Options = Start;
     TScaleOptions& O = Result.Options;
     bool OptionsEnded = false;
     for (size_t I = 0; I < Args.size(); ++I) {
@@ -99,6 +100,8 @@ TBatchArguments ParseBatchArguments(const std::vector<std::string>& Args)
             O.Jpg = !Bmp;
         } else if (Name == "--quality")
             O.Quality = ParseInteger(Name, Value(), 1, 100);
+        else if (Name == "--window-settings")
+            Flag(Result.WindowSettings, true);
         else if (Name == "--keep-going")
             Flag(Result.KeepGoing, true);
         else if (Name == "--help")
@@ -135,6 +138,9 @@ std::string BatchUsage()
            "  --bmp              write BMP files into FOLDER/bmp instead of JPEG files\n"
            "  --quality N        JPEG quality, 1 to 100 (90)\n"
            "  --keep-going       report a picture that cannot be loaded and go on\n"
+           "  --window-settings  start from the options the window kept (box, Center, Fit,\n"
+           "                     Filter, side priority, sharpness, Gray, Flip, Flop, JPG,\n"
+           "                     quality); the other options change them\n"
            "  --help             show this text\n"
            "  --version          show the version\n"
            "\n"

@@ -20,13 +20,15 @@ struct TBatchArguments {
     TScaleOptions Options;  // box, side priority, effects, JPEG or BMP and quality
     std::string Folder;
     bool KeepGoing = false;
+    bool WindowSettings = false;  // start from the options the window stored
     bool Help = false;
     bool Version = false;
 };
 
 // Raises EUsageError with a message naming the offending argument. Does not
-// look at the folder.
-TBatchArguments ParseBatchArguments(const std::vector<std::string>& Args);
+// look at the folder. The options start from Start and the arguments change
+// them.
+TBatchArguments ParseBatchArguments(const std::vector<std::string>& Args, const TScaleOptions& Start = {});
 
 // The text of --help.
 std::string BatchUsage();

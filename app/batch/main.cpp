@@ -16,6 +16,7 @@
 #include "app/batch/progress_display.h"
 #include "app/batch_run.h"
 #include "app/picture_listing.h"
+#include "app/settings/window_options.h"
 #include "app/workflow.h"
 #include "pictures/picture_formats.h"
 
@@ -67,7 +68,10 @@ int main(int argc, char** argv)
 {
     TBatchArguments Args;
     try {
-        Args = ParseBatchArguments(std::vector<std::string>(argv + 1, argv + argc));
+        const std::vector<std::string> Words(argv + 1, argv + argc);
+        Args = ParseBatchArguments(Words);
+        if (Args.WindowSettings)
+            Args = ParseBatchArguments(Words, StoredWindowOptions("kelvane"));
     } catch (const EUsageError& E) {
         return Usage(E.what());
     }

@@ -67,6 +67,20 @@ TEST(BatchArguments, ChoicesMapToTheControlsValues)
         EXPECT_EQ(Parse({"--rotate", Text, "d"}).Options.Rotation, Value) << Text;
 }
 
+TEST(BatchArguments, WindowSettingsAreTheStartTheOtherOptionsChange)
+{
+    EXPECT_TRUE(Parse({"--window-settings", "d"}).WindowSettings);
+    EXPECT_FALSE(Parse({"d"}).WindowSettings);
+    TScaleOptions Stored;
+    Stored.BoxWidth = 123;
+    Stored.Center = false;
+    Stored.Quality = 40;
+    const TBatchArguments Args = ParseBatchArguments({"--window-settings", "--quality", "70", "d"}, Stored);
+    EXPECT_EQ(Args.Options.BoxWidth, 123);
+    EXPECT_FALSE(Args.Options.Center);
+    EXPECT_EQ(Args.Options.Quality, 70);
+}
+
 TEST(BatchArguments, HelpAndVersionNeedNoFolder)
 {
     EXPECT_TRUE(Parse({"--help"}).Help);

@@ -200,3 +200,52 @@ TEST_F(SettingsKeyTest, StoredSettingsRoundTripInTheirOrder)
 }
 
 } // namespace
+
+#include "app/settings/window_options.h"
+
+namespace {
+
+TEST_F(SettingsKeyTest, WindowOptionsComeFromTheStoredValuesInRange)
+{
+    WriteText("X = dword 1\nY = dword 2\nH = dword 3\nW = dword 4\nF = dword 5\nJ = dword 0\nJq = dword 0\n"
+              "Pc = dword 0\nPf = dword 7\nFlip = dword 1\nFlop = dword 1\nGray = dword 1\nSp = dword -5\n"
+              "Sh = dword 9\nFilter = dword 0\nDir = sz \"\"\nIW = dword 10000\nIH = dword 20\n");
+    TScaleOptions O = WindowOptions(ReadStoredSettings(*TSettingsKey::OpenExisting(File)));
+    EXPECT_FALSE(O.Jpg);
+    EXPECT_EQ(O.Quality, 1);
+    EXPECT_FALSE(O.Center);
+    EXPECT_TRUE(O.Fit);
+    EXPECT_TRUE(O.Flip && O.Flop && O.Gray);
+    EXPECT_EQ(O.SidePriority, -1);
+    EXPECT_EQ(O.Sharpness, 5);
+    EXPECT_FALSE(O.Filter);
+    EXPECT_EQ(O.BoxWidth, 4096);
+    EXPECT_EQ(O.BoxHeight, 20);
+    // Never stored: the first-run values.
+    EXPECT_FALSE(O.Tile);
+    EXPECT_EQ(O.Spray, 0);
+    EXPECT_EQ(O.Rotation, 0);
+}
+
+TEST_F(SettingsKeyTest, WindowOptionsStopWhereTheWindowWouldStop)
+{
+    WriteText("X = dword 1\nY = dword 2\nH = dword 3\nW = dword 4\nF = dword 5\nJ = dword 0\nJq = sz \"5\"\n"
+              "Pc = dword 0\n");
+    TScaleOptions O = WindowOptions(ReadStoredSettings(*TSettingsKey::OpenExisting(File)));
+    EXPECT_FALSE(O.Jpg);
+    EXPECT_EQ(O.Quality, 90);
+    EXPECT_TRUE(O.Center);
+
+    // A stored folder that is gone: the box keeps its default.
+    WriteText("X = dword 1\nY = dword 2\nH = dword 3\nW = dword 4\nF = dword 5\nJ = dword 0\nJq = dword 50\n"
+              "Pc = dword 0\nPf = dword 0\nFlip = dword 0\nFlop = dword 0\nGray = dword 0\nSp = dword 1\n"
+              "Sh = dword 0\nFilter = dword 1\nDir = sz \"" + (Folder / "gone").string() + "\"\n"
+              "IW = dword 100\nIH = dword 20\n");
+    O = WindowOptions(ReadStoredSettings(*TSettingsKey::OpenExisting(File)));
+    EXPECT_EQ(O.Quality, 50);
+    EXPECT_EQ(O.SidePriority, 1);
+    EXPECT_EQ(O.BoxWidth, 400);
+    EXPECT_EQ(O.BoxHeight, 300);
+}
+
+} // namespace
