@@ -1,0 +1,70 @@
+#include "app/window/file_list_box.h"
+
+#include <QFile>
+#include <QMouseEvent>
+
+#include <filesystem>
+
+#include "app/picture_listing.h"
+
+TFileListBox::TFileListBox(QWidget* Parent) : QListWidget(Parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    connect(this, &QListWidget::currentRowChanged, this, [this](int Row) {
+        if (!FProgramSelecting && Row >= 0) emit Click();
+    });
+}
+
+void TFileListBox::SetDirectory(const std::string& Folder)
+{
+    std::string Absolute = std::filesystem::absolute(Folder).lexically_normal().string();
+    if (Absolute.size() > 1 && Absolute.back() == '/') Absolute.pop_back();
+    std::vector<std::string> Names = ListPictureFiles(Absolute, FMask);
+    FProgramSelecting = true;
+    clear();
+    for (const std::string& Name : Names) addItem(QFile::decodeName(QByteArray::fromStdString(Name)));
+    FProgramSelecting = false;
+    FDirectory = std::move(Absolute);
+    FNames = std::move(Names);
+}
+
+std::string TFileListBox::SelectedName() const
+{
+    int Row = currentRow();
+    return Row >= 0 && Row < Count() ? FNames[size_t(Row)] : std::string();
+}
+
+std::string TFileListBox::FileName() const
+{
+    std::string Name = SelectedName();
+    if (Name.empty()) return {};
+    return FDirectory == "/" ? "/" + Name : FDirectory + "/" + Name;
+}
+
+void TFileListBox::SetItemIndex(int Index)
+{
+    FProgramSelecting = true;
+    setCurrentRow(Index);
+    FProgramSelecting = false;
+    if (Index >= 0) scrollToItem(item(Index));
+}
+
+void TFileListBox::mousePressEvent(QMouseEvent* Event)
+{
+    QListWidgetItem* Pressed = itemAt(Event->position().toPoint());
+    // A click below the last name keeps the selection.
+    if (!Pressed) return;
+    FPressedOnCurrent = Pressed == currentItem();
+    QListWidget::mousePressEvent(Event);
+}
+
+void TFileListBox::mouseReleaseEvent(QMouseEvent* Event)
+{
+    QListWidget::mouseReleaseEvent(Event);
+    // A click on the file already selected loads it again.
+    if (FPressedOnCurrent && Event->button() == Qt::LeftButton &&
+        itemAt(Event->position().toPoint()) == currentItem())
+        emit Click();
+    FPressedOnCurrent = false;
+}

@@ -1,0 +1,45 @@
+// The file list: the pictures of one folder that match the mask, sorted as
+// the folder listing sorts them, one selectable at a time. Click is emitted
+// when the user selects a file (mouse or keyboard) or clicks the selected
+// one again; selections made by the program emit nothing.
+#pragma once
+
+#include <QListWidget>
+
+#include <string>
+#include <vector>
+
+class TFileListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit TFileListBox(QWidget* Parent = nullptr);
+
+    const std::string& Directory() const { return FDirectory; }
+    // Moves the list to Folder and lists its pictures. Raises EError when
+    // the folder cannot be read; the list then stays as it was.
+    void SetDirectory(const std::string& Folder);
+    void SetMask(const std::string& Mask) { FMask = Mask; }
+
+    int Count() const { return int(FNames.size()); }
+    const std::string& Name(int Index) const { return FNames[size_t(Index)]; }
+    // The selected file's name without folder, empty when none is selected.
+    std::string SelectedName() const;
+    // The selected file's full path, empty when none is selected.
+    std::string FileName() const;
+    // Selects item Index (-1: none) and scrolls it into view.
+    void SetItemIndex(int Index);
+
+signals:
+    void Click();
+
+protected:
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+
+private:
+    std::string FDirectory;
+    std::string FMask;
+    std::vector<std::string> FNames;
+    bool FProgramSelecting = false;
+    bool FPressedOnCurrent = false;
+};

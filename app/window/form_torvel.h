@@ -1,0 +1,142 @@
+// The main window: the tool panel with every option, the file list, and the
+// preview of the selected picture. Its handlers gather the options from the
+// controls, run the workflow core and show what it gives back.
+#pragma once
+
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/geometry.h"
+#include "app/workflow.h"
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QSlider;
+class QSpinBox;
+class QSplitter;
+class QTimer;
+class QToolButton;
+class Tfm_About;
+class TEscapeKey;
+class TFileListBox;
+class TPreviewImage;
+class TRadioGroup;
+
+class TFormTorvel : public QWidget {
+    Q_OBJECT
+public:
+    // SettingsFile holds the program's settings key (none: nothing is
+    // loaded or saved). Creating the window runs FormCreate; destroying it
+    // runs FormDestroy.
+    explicit TFormTorvel(std::optional<std::filesystem::path> SettingsFile, QWidget* Parent = nullptr);
+    ~TFormTorvel() override;
+
+    void SetAboutWindow(Tfm_About* About) { fm_About = About; }
+    TWorkflow& Workflow() { return FWorkflow; }
+
+    // The folder chooser: the folder chosen starting from Current, or none
+    // when the user cancels. Tests replace it.
+    std::function<std::optional<std::string>(const std::string& Current)> SelectDirectory;
+    // The error report: a message box with the error's text. Tests replace it.
+    std::function<void(const QString& Message)> ShowError;
+
+public slots:
+    void FileBoxClick();
+    void ReDrawBMP();
+    void cbCenterClick();
+    void seXChange();
+    void seYChange();
+    void Timer1Timer();
+    void bMake1Click();
+    void bMakeAllClick();
+    void bDIRClick();
+    void cbJPGClick();
+    void sbAboutClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    friend class TWindowBatchHost;
+
+    void BuildControls();
+    void ConnectHandlers();
+    void FormCreate();
+    void FormDestroy();
+    void LoadSettings();
+    void SaveSettings();
+
+    TScaleOptions GatherOptions() const;
+    // The picture session on the selected file; errors pass on after what
+    // the session changed has been shown.
+    void RunSession();
+    // Shows the title (when the session set it), the "Tile" enabling and the
+    // preview picture.
+    void ShowSession(bool TitleChanged);
+    void MakePicture();
+    void EnableMakeButtons();
+    // Runs a handler's body; an error it raises is shown and the window
+    // goes on.
+    void Guard(const std::function<void()>& Body);
+
+    std::optional<std::filesystem::path> FSettingsFile;
+    TWorkflow FWorkflow;
+    Tfm_About* fm_About = nullptr;
+    TEscapeKey* FEscape;
+    bool FBatchRunning = false;
+    // The outer size (frame included) to take once the frame is known.
+    QSize FOuterSize{536, 452};
+    bool FShownOnce = false;
+    // The file list's width as set, for saving before the window is shown.
+    int FListWidth = 121;
+
+    // Controls, named as their object names.
+    QFrame* Panel1;
+    QFrame* Panel4;
+    QToolButton* sbAbout;
+    QPushButton* bMake1;
+    QPushButton* bMakeAll;
+    QPushButton* bDIR;
+    QLabel* Label2;
+    QSpinBox* seX;
+    QLabel* Label3;
+    QSpinBox* seY;
+    QCheckBox* cbCenter;
+    QCheckBox* cbFit;
+    QCheckBox* cbFilter;
+    TRadioGroup* rgPrior;
+    QLabel* Label6;
+    QSlider* TrackBar1;
+    QLabel* Label4;
+    QSpinBox* seSpray;
+    QCheckBox* cbJPG;
+    QLabel* Label1;
+    QSpinBox* seQuality;
+    QGroupBox* gbUtils;
+    QCheckBox* cbFlip;
+    QCheckBox* cbFlop;
+    QCheckBox* cbTile;
+    QCheckBox* cbGray;
+    QRadioButton* rb0;
+    QRadioButton* rb90;
+    QRadioButton* rb270;
+    QRadioButton* rb180;
+    QFrame* Panel2;
+    QFrame* Panel3;
+    TFileListBox* FileBox;
+    QSplitter* Splitter1;
+    QScrollArea* ScrollBox1;
+    TPreviewImage* Image1;
+    QTimer* Timer1;
+};

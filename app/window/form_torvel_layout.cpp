@@ -1,0 +1,215 @@
+// The main window's controls and their arrangement: the tool panel along the
+// top, the file list and the preview below it.
+#include "app/window/form_torvel.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "app/window/file_list_box.h"
+#include "app/window/preview_image.h"
+#include "app/window/radio_group.h"
+
+namespace {
+
+template <typename T>
+T* Named(T* Widget, const char* Name)
+{
+    Widget->setObjectName(Name);
+    return Widget;
+}
+
+QSpinBox* SpinEdit(const char* Name, int Min, int Max, int Value)
+{
+    auto* Spin = Named(new QSpinBox, Name);
+    Spin->setRange(Min, Max);
+    Spin->setValue(Value);
+    return Spin;
+}
+
+QCheckBox* CheckBox(const char* Name, const char* Caption, bool Checked)
+{
+    auto* Box = Named(new QCheckBox(Caption), Name);
+    Box->setChecked(Checked);
+    return Box;
+}
+
+QRadioButton* RadioButton(const char* Name, const char* Caption, int Tag)
+{
+    auto* Button = Named(new QRadioButton(Caption), Name);
+    Button->setProperty("Tag", Tag);
+    return Button;
+}
+
+QLabel* Label(const char* Name, const char* Caption)
+{
+    auto* L = Named(new QLabel(Caption), Name);
+    L->setTextFormat(Qt::PlainText);
+    return L;
+}
+
+} // namespace
+
+void TFormTorvel::BuildControls()
+{
+    setObjectName("FormTorvel");
+    setWindowTitle("Kelvane");
+    setMinimumHeight(160);
+
+    // The strip along the top of the tool panel, with the About button.
+    Panel4 = Named(new QFrame, "Panel4");
+    Panel4->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel4->setBackgroundRole(QPalette::Base);
+    Panel4->setAutoFillBackground(true);
+    sbAbout = Named(new QToolButton, "sbAbout");
+    sbAbout->setText("About");
+    sbAbout->setAutoRaise(true);
+    sbAbout->setFocusPolicy(Qt::NoFocus);
+    sbAbout->setMinimumWidth(77);
+    auto* Strip = new QHBoxLayout(Panel4);
+    Strip->setContentsMargins(20, 0, 0, 0);
+    Strip->addWidget(sbAbout);
+    Strip->addStretch();
+
+    // Output and folder.
+    bMake1 = Named(new QPushButton("Make Picture"), "bMake1");
+    bMakeAll = Named(new QPushButton("Make all pictures"), "bMakeAll");
+    bDIR = Named(new QPushButton("Directory"), "bDIR");
+    auto* Buttons = new QVBoxLayout;
+    for (QPushButton* Button : {bMake1, bMakeAll, bDIR}) {
+        // Enter on a focused push button presses that button; anywhere
+        // else it presses "Make Picture" (see keyPressEvent).
+        Button->setAutoDefault(true);
+        Buttons->addWidget(Button);
+    }
+    bMake1->setDefault(true);
+
+    // Box, placement, filter, sharpness, spray and output format.
+    Label2 = Label("Label2", "Width:");
+    seX = SpinEdit("seX", 1, 4096, 400);
+    Label3 = Label("Label3", "Height:");
+    seY = SpinEdit("seY", 1, 4096, 300);
+    cbCenter = CheckBox("cbCenter", "Center  ", true);
+    cbFit = CheckBox("cbFit", "Fit  ", false);
+    cbFilter = CheckBox("cbFilter", "Filter ", true);
+    rgPrior = Named(new TRadioGroup("Side priority", {"N", "M", "X", "Y"}, 2), "rgPrior");
+    rgPrior->SetItemIndex(0);
+    Label6 = Label("Label6", "Blur         |  Sharpen");
+    TrackBar1 = Named(new QSlider(Qt::Horizontal), "TrackBar1");
+    TrackBar1->setRange(-5, 5);
+    TrackBar1->setValue(1);
+    TrackBar1->setPageStep(1);
+    TrackBar1->setTickPosition(QSlider::TicksBelow);
+    TrackBar1->setTickInterval(1);
+    Label4 = Label("Label4", "Spray:");
+    seSpray = SpinEdit("seSpray", 0, 99, 0);
+    cbJPG = CheckBox("cbJPG", "JPG", true);
+    Label1 = Label("Label1", "Quality:");
+    seQuality = SpinEdit("seQuality", 1, 100, 90);
+
+    auto* Options = new QGridLayout;
+    Options->setHorizontalSpacing(6);
+    Options->setVerticalSpacing(2);
+    Options->addWidget(Label2, 0, 0);
+    Options->addWidget(seX, 0, 1);
+    Options->addWidget(Label3, 1, 0);
+    Options->addWidget(seY, 1, 1);
+    Options->addWidget(cbCenter, 2, 0, 1, 2);
+    Options->addWidget(cbFit, 3, 0);
+    Options->addWidget(cbFilter, 3, 1);
+    Options->addWidget(rgPrior, 0, 2, 3, 1);
+    Options->addWidget(cbJPG, 3, 2);
+    Options->addWidget(Label6, 0, 3, 1, 2, Qt::AlignHCenter | Qt::AlignBottom);
+    Options->addWidget(TrackBar1, 1, 3, 1, 2);
+    Options->addWidget(Label4, 2, 3, Qt::AlignRight);
+    Options->addWidget(seSpray, 2, 4);
+    Options->addWidget(Label1, 3, 3, Qt::AlignRight);
+    Options->addWidget(seQuality, 3, 4);
+
+    // Mirroring, tiling, gray and the turn.
+    gbUtils = Named(new QGroupBox("Utils"), "gbUtils");
+    cbFlip = CheckBox("cbFlip", "Flip ", false);
+    cbFlop = CheckBox("cbFlop", "Flop ", false);
+    cbTile = CheckBox("cbTile", "Tile  ", false);
+    cbGray = CheckBox("cbGray", "Gray ", false);
+    rb0 = RadioButton("rb0", "None", 0);
+    rb90 = RadioButton("rb90", "90 CW", 2);
+    rb270 = RadioButton("rb270", "90 CCW", 3);
+    rb180 = RadioButton("rb180", "180", 1);
+    rb0->setChecked(true);
+    auto* Utils = new QGridLayout(gbUtils);
+    Utils->setContentsMargins(6, 2, 6, 2);
+    Utils->setVerticalSpacing(0);
+    int Row = 0;
+    for (QCheckBox* Box : {cbFlip, cbFlop, cbTile, cbGray}) Utils->addWidget(Box, Row++, 0);
+    Row = 0;
+    for (QRadioButton* Button : {rb0, rb90, rb270, rb180}) Utils->addWidget(Button, Row++, 1);
+
+    auto* Tools = new QHBoxLayout;
+    Tools->setContentsMargins(4, 2, 4, 4);
+    Tools->setSpacing(10);
+    Tools->addLayout(Buttons);
+    Tools->addLayout(Options);
+    Tools->addWidget(gbUtils);
+    Tools->addStretch();
+
+    Panel1 = Named(new QFrame, "Panel1");
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* ToolPanel = new QVBoxLayout(Panel1);
+    ToolPanel->setContentsMargins(1, 1, 1, 1);
+    ToolPanel->setSpacing(0);
+    ToolPanel->addWidget(Panel4);
+    ToolPanel->addLayout(Tools);
+    // Never narrower than its controls want, whatever the desktop's font:
+    // no caption is clipped.
+    Panel1->setMinimumWidth(std::max(528, Panel1->sizeHint().width()));
+
+    // The file list, the splitter and the preview in its scroll box.
+    FileBox = Named(new TFileListBox, "FileBox");
+    Image1 = Named(new TPreviewImage, "Image1");
+    Image1->SetBoxSize(400, 300);
+    ScrollBox1 = Named(new QScrollArea, "ScrollBox1");
+    ScrollBox1->setFrameShape(QFrame::NoFrame);
+    ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ScrollBox1->setWidget(Image1);
+    Splitter1 = Named(new QSplitter(Qt::Horizontal), "Splitter1");
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->addWidget(FileBox);
+    Splitter1->addWidget(ScrollBox1);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({121, 400});
+    FileBox->setMinimumSize(16, 0);
+    ScrollBox1->setMinimumSize(16, 0);
+
+    Panel3 = Named(new QFrame, "Panel3");
+    auto* Inner = new QVBoxLayout(Panel3);
+    Inner->setContentsMargins(0, 0, 0, 0);
+    Inner->addWidget(Splitter1);
+    Panel2 = Named(new QFrame, "Panel2");
+    auto* Outer = new QVBoxLayout(Panel2);
+    Outer->setContentsMargins(0, 0, 0, 0);
+    Outer->addWidget(Panel3);
+
+    auto* Window = new QVBoxLayout(this);
+    Window->setContentsMargins(0, 0, 0, 0);
+    Window->setSpacing(0);
+    Window->addWidget(Panel1);
+    Window->addWidget(Panel2, 1);
+
+    Timer1 = Named(new QTimer(this), "Timer1");
+    Timer1->setInterval(1000);
+}

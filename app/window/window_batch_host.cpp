@@ -1,0 +1,45 @@
+#include "app/window/window_batch_host.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include "app/window/escape_key.h"
+#include "app/window/file_list_box.h"
+#include "app/window/form_torvel.h"
+
+int TWindowBatchHost::FileCount()
+{
+    return F.FileBox->Count();
+}
+
+std::string TWindowBatchHost::SelectFile(int Index)
+{
+    F.FileBox->SetItemIndex(Index);
+    return F.FileBox->Name(Index);
+}
+
+void TWindowBatchHost::RunSession()
+{
+    F.RunSession();
+}
+
+void TWindowBatchHost::ShowPercentage(int Percent)
+{
+    std::string Title = TitleWithPercentage(F.FWorkflow.LastSession().Title, Percent);
+    F.setWindowTitle(QFile::decodeName(QByteArray::fromStdString(Title)));
+}
+
+void TWindowBatchHost::ProcessEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+void TWindowBatchHost::MakePicture()
+{
+    F.MakePicture();
+}
+
+bool TWindowBatchHost::StopRequested()
+{
+    return F.FEscape->Look();
+}

@@ -1,0 +1,149 @@
+// "Make Picture" and "Make all pictures" seen from the window: the output
+// files, the percentages in the title, Escape, and the cursor.
+#include "tests/window/window_fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QSlider>
+#include <QTimer>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "app/window/file_list_box.h"
+#include "app/window/radio_group.h"
+#include "pixel/random.h"
+
+namespace {
+
+class WindowBatchTest : public WindowTest {
+protected:
+    // The percentages the title showed while the run went on.
+    QStringList RunAll()
+    {
+        QStringList Percentages;
+        QObject::connect(Form.get(), &QWidget::windowTitleChanged, Form.get(), [&](const QString& Title) {
+            qsizetype Open = Title.lastIndexOf("  (");
+            if (Open >= 0 && Title.endsWith("%)")) Percentages << Title.mid(Open + 3, Title.size() - Open - 5);
+        });
+        Child<QPushButton>("bMakeAll")->click();
+        QObject::disconnect(Form.get(), &QWidget::windowTitleChanged, Form.get(), nullptr);
+        return Percentages;
+    }
+};
+
+TEST_F(WindowBatchTest, WritesEveryPictureAndShowsThePercentages)
+{
+    fs::path Pictures = Folder("pics");
+    for (const char* Name : {"a.bmp", "b.bmp", "c.bmp"}) WriteBmp(Pictures / Name, 40, 30);
+    StartIn(Pictures);
+    Child<QCheckBox>("cbJPG")->click();
+    EXPECT_EQ(RunAll(), QStringList({"33", "67", "100"}));
+    for (const char* Name : {"a.bmp", "b.bmp", "c.bmp"}) EXPECT_TRUE(fs::exists(Pictures / "bmp" / Name)) << Name;
+    EXPECT_TRUE(Title().endsWith("c.bmp 40x30  (100%)"));
+    EXPECT_EQ(Child<TFileListBox>("FileBox")->SelectedName(), "c.bmp");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(Errors.isEmpty());
+}
+
+TEST_F(WindowBatchTest, EscapeStopsAfterThePictureInProgress)
+{
+    fs::path Pictures = Folder("pics");
+    for (const char* Name : {"a.bmp", "b.bmp", "c.bmp"}) WriteBmp(Pictures / Name, 40, 30);
+    StartIn(Pictures);
+    Child<QCheckBox>("cbJPG")->click();
+    // The key reaches the window while the first picture's events are handled.
+    auto* Focus = Child<QSpinBox>("seSpray");
+    QCoreApplication::postEvent(Focus, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    QCoreApplication::postEvent(Focus, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+    EXPECT_EQ(RunAll(), QStringList({"33"}));
+    EXPECT_TRUE(fs::exists(Pictures / "bmp" / "a.bmp"));
+    EXPECT_FALSE(fs::exists(Pictures / "bmp" / "b.bmp"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // The next run starts afresh.
+    EXPECT_EQ(RunAll(), QStringList({"33", "67", "100"}));
+}
+
+TEST_F(WindowBatchTest, AnErrorEndsTheRunAndTheCursorComesBack)
+{
+    fs::path Pictures = Folder("pics");
+    WriteBmp(Pictures / "a.bmp", 40, 30);
+    std::ofstream(Pictures / "b.bmp") << "no bitmap";
+    WriteBmp(Pictures / "c.bmp", 40, 30);
+    StartIn(Pictures);
+    Child<QCheckBox>("cbJPG")->click();
+    EXPECT_EQ(RunAll(), QStringList({"33"}));
+    EXPECT_EQ(Errors.size(), 1);
+    EXPECT_TRUE(Title().endsWith("a.bmp 40x30  (33%)"));
+    EXPECT_FALSE(fs::exists(Pictures / "bmp" / "c.bmp"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(WindowBatchTest, TheListTakesNoClicksWhileARunGoesOn)
+{
+    fs::path Pictures = Folder("pics");
+    for (const char* Name : {"a.bmp", "b.bmp", "c.bmp"}) WriteBmp(Pictures / Name, 40, 30);
+    StartIn(Pictures);
+    Child<QCheckBox>("cbJPG")->click();
+    Child<QTimer>("Timer1")->stop();
+    auto* List = Child<TFileListBox>("FileBox");
+    int Sessions = 0;
+    QObject::connect(Form.get(), &QWidget::windowTitleChanged, Form.get(), [&] { ++Sessions; });
+    // A click on the last file arrives during the run: it is dropped.
+    QPoint Last = List->visualItemRect(List->item(2)).center();
+    QCoreApplication::postEvent(List->viewport(), new QMouseEvent(QEvent::MouseButtonPress, Last, List->viewport()->mapToGlobal(Last),
+                                                                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(List->viewport(), new QMouseEvent(QEvent::MouseButtonRelease, Last, List->viewport()->mapToGlobal(Last),
+                                                                  Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    Child<QPushButton>("bMakeAll")->click();
+    // Three sessions and three percentages, nothing more.
+    EXPECT_EQ(Sessions, 6);
+    EXPECT_TRUE(Title().endsWith("c.bmp 40x30  (100%)"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WindowBatchTest, KelvaneBatchWithTheWindowsSettingsWritesTheSameFiles)
+{
+    fs::path Pictures = Folder("pics");
+    const fs::path Corpus = KELVANE_TESTDATA;
+    for (const char* Name : {"jpeg/c420_ladybird_99x75.jpg", "jpeg/gray_dune_96x60.jpg",
+                             "pcx/p16_netpbm_ladybird_100x60.pcx", "bmp/photo/ladybird_99x75_8bit_netpbm.bmp"})
+        fs::copy_file(Corpus / Name, Pictures / fs::path(Name).filename());
+    StartIn(Pictures);
+    Child<QSpinBox>("seX")->setValue(160);
+    Child<QSpinBox>("seY")->setValue(90);
+    Child<QSpinBox>("seQuality")->setValue(75);
+    Child<QSlider>("TrackBar1")->setValue(-2);
+    Child<QCheckBox>("cbFlop")->click();
+    Child<TRadioGroup>("rgPrior")->SetItemIndex(1);
+    Child<QSpinBox>("seSpray")->setValue(3);
+    WaitForDelay();
+    // kelvane-batch starts the random generator afresh.
+    RandSeed = 0;
+    Child<QPushButton>("bMakeAll")->click();
+    ASSERT_TRUE(Errors.isEmpty()) << Errors.join("\n").toStdString();
+    StopWindow();
+    fs::rename(Pictures / "jpg", Root / "window");
+
+    std::string Command = "XDG_CONFIG_HOME='" + (Root / "config").string() + "' '" KELVANE_BATCH_PROGRAM
+                          "' --window-settings --spray 3 '" + Pictures.string() + "' > /dev/null";
+    ASSERT_EQ(std::system(Command.c_str()), 0);
+    int Compared = 0;
+    for (const auto& Entry : fs::directory_iterator(Root / "window")) {
+        fs::path Batch = Pictures / "jpg" / Entry.path().filename();
+        ASSERT_TRUE(fs::exists(Batch)) << Batch;
+        EXPECT_EQ(ReadBytes(Entry.path()), ReadBytes(Batch)) << Batch;
+        ++Compared;
+    }
+    EXPECT_EQ(Compared, 4);
+}
+
+} // namespace

@@ -1,0 +1,51 @@
+// What the window tests share: a Qt application on the offscreen platform,
+// temporary folders with small pictures, and a main window started in one of
+// them with its own settings file, its errors collected instead of shown.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/window/form_torvel.h"
+
+namespace fs = std::filesystem;
+
+// Writes a 24-bit BMP of Width x Height in a colour that follows the size.
+void WriteBmp(const fs::path& File, int Width, int Height);
+std::string ReadBytes(const fs::path& File);
+
+class WindowTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A new folder under the test's temporary root.
+    fs::path Folder(const std::string& Name);
+    // Starts the window with the current folder at Start.
+    void StartIn(const fs::path& Start);
+    void StopWindow() { Form.reset(); }
+    // Waits for the one-second delay after start-up or a box change.
+    static void WaitForDelay();
+
+    template <typename T>
+    T* Child(const char* Name) const
+    {
+        T* Widget = Form->findChild<T*>(Name);
+        EXPECT_TRUE(Widget) << Name;
+        return Widget;
+    }
+    QString Title() const { return Form->windowTitle(); }
+
+    fs::path Root;
+    fs::path SettingsFile;
+    std::unique_ptr<TFormTorvel> Form;
+    QStringList Errors;
+
+private:
+    fs::path SavedCurrent;
+};

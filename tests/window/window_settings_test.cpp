@@ -1,0 +1,212 @@
+// The settings the window keeps between runs: what start-up takes from the
+// store and what closing the window writes back.
+#include "tests/window/window_fixture.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <vector>
+
+#include "app/settings/settings_key.h"
+#include "app/window/file_list_box.h"
+#include "app/window/preview_image.h"
+#include "app/window/radio_group.h"
+
+namespace {
+
+class WindowSettingsTest : public WindowTest {
+protected:
+    void Store(const std::string& Text)
+    {
+        fs::create_directories(SettingsFile.parent_path());
+        std::ofstream(SettingsFile, std::ios::binary) << Text;
+    }
+    // Every value as a first run would save it, with the given lines in
+    // place of their defaults.
+    std::string Values(std::map<std::string, std::string> Changes) const
+    {
+        std::string Text;
+        for (const auto& [Name, Value] :
+             std::vector<std::pair<std::string, std::string>>{{"X", "dword 30"},    {"Y", "dword 40"},
+                                                              {"H", "dword 500"},   {"W", "dword 700"},
+                                                              {"F", "dword 150"},   {"J", "dword 1"},
+                                                              {"Jq", "dword 90"},   {"Pc", "dword 1"},
+                                                              {"Pf", "dword 0"},    {"Flip", "dword 0"},
+                                                              {"Flop", "dword 0"},  {"Gray", "dword 0"},
+                                                              {"Sp", "dword 0"},    {"Sh", "dword 1"},
+                                                              {"Filter", "dword 1"}, {"Dir", "sz \"\""},
+                                                              {"IW", "dword 400"},  {"IH", "dword 300"}}) {
+            auto Change = Changes.find(Name);
+            Text += Name + " = " + (Change == Changes.end() ? Value : Change->second) + "\n";
+        }
+        return Text;
+    }
+    TSettingsKey Saved() const
+    {
+        auto Key = TSettingsKey::OpenExisting(SettingsFile);
+        EXPECT_TRUE(Key);
+        return std::move(*Key);
+    }
+    bool Checked(const char* Name) const { return Child<QCheckBox>(Name)->isChecked(); }
+    int Value(const char* Name) const { return Child<QSpinBox>(Name)->value(); }
+};
+
+TEST_F(WindowSettingsTest, FirstRunShowsTheDefaultsAndClosingStoresThem)
+{
+    StartIn(Folder("start"));
+    EXPECT_EQ(Value("seX"), 400);
+    EXPECT_EQ(Value("seY"), 300);
+    EXPECT_TRUE(Checked("cbCenter"));
+    EXPECT_TRUE(Checked("cbFilter"));
+    EXPECT_TRUE(Checked("cbJPG"));
+    EXPECT_FALSE(Checked("cbFit"));
+    EXPECT_EQ(Value("seQuality"), 90);
+    EXPECT_EQ(Child<TRadioGroup>("rgPrior")->ItemIndex(), 0);
+    EXPECT_EQ(Child<QSlider>("TrackBar1")->value(), 1);
+    // 536 wide unless the controls need more with the desktop's font.
+    int Width = std::max(536, Form->minimumWidth() + Form->frameGeometry().width() - Form->width());
+    EXPECT_EQ(Form->frameGeometry().size(), QSize(Width, 452));
+    StopWindow();
+
+    TSettingsKey Key = Saved();
+    EXPECT_EQ(Key.ReadInteger("W"), Width);
+    EXPECT_EQ(Key.ReadInteger("H"), 452);
+    EXPECT_EQ(Key.ReadInteger("Jq"), 90);
+    EXPECT_TRUE(Key.ReadBool("Pc"));
+    EXPECT_EQ(Key.ReadInteger("Sp"), 0);
+    EXPECT_EQ(Key.ReadString("Dir"), (Root / "start").string());
+    EXPECT_EQ(Key.ReadInteger("IW"), 400);
+    EXPECT_EQ(Key.ReadInteger("IH"), 300);
+}
+
+TEST_F(WindowSettingsTest, AQualityStoredAsAStringEndsTheLoadingThere)
+{
+    Store(Values({{"J", "dword 0"}, {"Jq", "sz \"75\""}, {"Pc", "dword 0"}, {"Gray", "dword 1"}}));
+    StartIn(Folder("start"));
+    EXPECT_EQ(Form->pos(), QPoint(30, 40));
+    EXPECT_EQ(Form->frameGeometry().size(), QSize(700, 500));
+    EXPECT_FALSE(Checked("cbJPG"));
+    EXPECT_EQ(Value("seQuality"), 90);
+    EXPECT_TRUE(Checked("cbCenter"));
+    EXPECT_FALSE(Checked("cbGray"));
+}
+
+TEST_F(WindowSettingsTest, ARemovedFolderEndsTheLoadingThere)
+{
+    fs::path Start = Folder("start");
+    WriteBmp(Start / "a.bmp", 10, 10);
+    Store(Values({{"Filter", "dword 0"}, {"Dir", "sz \"" + (Root / "removed").string() + "\""},
+                  {"IW", "dword 200"}, {"IH", "dword 100"}}));
+    StartIn(Start);
+    EXPECT_FALSE(Checked("cbFilter"));
+    EXPECT_EQ(Child<TFileListBox>("FileBox")->Directory(), Start.string());
+    EXPECT_EQ(Child<TFileListBox>("FileBox")->SelectedName(), "a.bmp");
+    EXPECT_EQ(Value("seX"), 400);
+    EXPECT_EQ(Value("seY"), 300);
+}
+
+TEST_F(WindowSettingsTest, AStoredFolderIsListedAndItsFirstFileSelected)
+{
+    fs::path Pictures = Folder("pics");
+    WriteBmp(Pictures / "a.bmp", 10, 10);
+    Store(Values({{"Dir", "expand_sz \"" + Pictures.string() + "\""}, {"IW", "dword 200"}}));
+    StartIn(Folder("start"));
+    EXPECT_EQ(Child<TFileListBox>("FileBox")->Directory(), Pictures.string());
+    EXPECT_EQ(Child<TFileListBox>("FileBox")->SelectedName(), "a.bmp");
+    EXPECT_EQ(Value("seX"), 200);
+    WaitForDelay();
+    EXPECT_EQ(Child<TPreviewImage>("Image1")->width(), 200);
+}
+
+TEST_F(WindowSettingsTest, ValuesOutOfRangeGoToTheNearestEnd)
+{
+    Store(Values({{"Sp", "dword 7"}, {"Sh", "dword 9"}, {"IW", "dword 10000"}, {"Jq", "dword 0"}}));
+    StartIn(Folder("start"));
+    EXPECT_EQ(Child<TRadioGroup>("rgPrior")->ItemIndex(), 3);
+    EXPECT_EQ(Child<QSlider>("TrackBar1")->value(), 5);
+    EXPECT_EQ(Value("seX"), 4096);
+    EXPECT_EQ(Value("seQuality"), 1);
+    StopWindow();
+
+    Store(Values({{"Sp", "dword -5"}}));
+    StartIn(Root / "start");
+    EXPECT_EQ(Child<TRadioGroup>("rgPrior")->ItemIndex(), -1);
+    StopWindow();
+    EXPECT_EQ(Saved().ReadInteger("Sp"), -1);
+}
+
+TEST_F(WindowSettingsTest, StoredCheckBoxesRunTheirHandlers)
+{
+    Store(Values({{"Pf", "dword 1"}, {"J", "dword 0"}, {"Flip", "dword 5"}}));
+    StartIn(Folder("start"));
+    EXPECT_TRUE(Checked("cbFit"));
+    EXPECT_FALSE(Child<QCheckBox>("cbCenter")->isEnabled());
+    EXPECT_FALSE(Child<TRadioGroup>("rgPrior")->isEnabled());
+    EXPECT_FALSE(Checked("cbJPG"));
+    EXPECT_FALSE(Child<QSpinBox>("seQuality")->isEnabled());
+    // A Boolean stored as 5 reads as true and is written back as 1.
+    EXPECT_TRUE(Checked("cbFlip"));
+    StopWindow();
+    EXPECT_EQ(Saved().ReadInteger("Flip"), 1);
+}
+
+TEST_F(WindowSettingsTest, AnotherExecutableNameStartsFromTheDefaults)
+{
+    Store(Values({{"Jq", "dword 50"}}));
+    SettingsFile = Root / "config" / "renamed" / "settings.conf";
+    StartIn(Folder("start"));
+    EXPECT_EQ(Value("seQuality"), 90);
+}
+
+TEST_F(WindowSettingsTest, TheStoredBoxIsThePreviewsSize)
+{
+    StartIn(Folder("start"));
+    WaitForDelay();
+    Child<QSpinBox>("seX")->setValue(250);
+    StopWindow();
+    EXPECT_EQ(Saved().ReadInteger("IW"), 400);
+
+    StartIn(Root / "start");
+    Child<QSpinBox>("seX")->setValue(250);
+    WaitForDelay();
+    StopWindow();
+    EXPECT_EQ(Saved().ReadInteger("IW"), 250);
+}
+
+TEST_F(WindowSettingsTest, OptionsSurviveARestart)
+{
+    StartIn(Folder("start"));
+    Child<QCheckBox>("cbGray")->click();
+    Child<QCheckBox>("cbCenter")->click();
+    Child<QSlider>("TrackBar1")->setValue(-2);
+    Child<QSpinBox>("seSpray")->setValue(12);
+    Child<QRadioButton>("rb90")->click();
+    Child<TRadioGroup>("rgPrior")->SetItemIndex(2);
+    StopWindow();
+
+    StartIn(Root / "start");
+    EXPECT_TRUE(Checked("cbGray"));
+    EXPECT_FALSE(Checked("cbCenter"));
+    EXPECT_EQ(Child<QSlider>("TrackBar1")->value(), -2);
+    EXPECT_EQ(Child<TRadioGroup>("rgPrior")->ItemIndex(), 2);
+    // Spray and the turn are not kept.
+    EXPECT_EQ(Value("seSpray"), 0);
+    EXPECT_TRUE(Child<QRadioButton>("rb0")->isChecked());
+}
+
+TEST_F(WindowSettingsTest, ADamagedFileCountsAsNoSettings)
+{
+    Store("X = dword 30\nthis line is damaged\n");
+    StartIn(Folder("start"));
+    EXPECT_NE(Form->pos(), QPoint(30, 0));
+    StopWindow();
+    EXPECT_EQ(Saved().ReadInteger("IW"), 400);
+}
+
+} // namespace
