@@ -4,8 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh build
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVANE_WITH_BENCH=OFF
-cmake --build build -j "$(nproc)" --target kelvane kelvane-batch 2>/dev/null || cmake --build build -j "$(nproc)"
-if [ -x build/app/kelvane ]; then
-  exec build/app/kelvane
+cmake --build build -j "$(nproc)" --target kelvane kelvane-batch
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
+  echo "Kelvane is built (build/app/kelvane), but no desktop display was found to show its window." >&2
+  echo "Start it from a desktop session, or run it under Xvfb: xvfb-run -a build/app/kelvane" >&2
+  exit 1
 fi
-echo "Kelvane is built, but its window is not built yet."
+exec build/app/kelvane
