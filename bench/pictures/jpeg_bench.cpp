@@ -1,6 +1,7 @@
 // JPEG loading and writing of a 4000 x 3000 photo-like picture (smooth shapes
-// with fine grain, compressed at quality 90 to about 3 bits per pixel), and
-// djpeg and cjpeg on the same files in the same run for comparison.
+// with fine grain, compressed at quality 90 to about 1.6 bits per pixel), and
+// djpeg and cjpeg on the same files in the same run for comparison: compare
+// their times with the CPU column of the program's own benchmarks.
 // items_per_second counts pixels.
 #include <benchmark/benchmark.h>
 
@@ -9,7 +10,11 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "pictures/atomic_write.h"
 #include "pictures/bitmap_rows.h"
@@ -86,6 +91,35 @@ void Pixels(benchmark::State& State)
     State.SetItemsProcessed(int64_t(State.iterations()) * W * H);
 }
 
+double ChildrenSeconds()
+{
+    rusage Usage{};
+    getrusage(RUSAGE_CHILDREN, &Usage);
+    return double(Usage.ru_utime.tv_sec + Usage.ru_stime.tv_sec) +
+           double(Usage.ru_utime.tv_usec + Usage.ru_stime.tv_usec) * 1e-6;
+}
+
+// Runs a tool once per iteration; each iteration counts the processor time the tool took.
+void RunTool(benchmark::State& State, const std::vector<std::string>& Arguments)
+{
+    std::vector<char*> Argv;
+    for (const std::string& A : Arguments)
+        Argv.push_back(const_cast<char*>(A.c_str()));
+    Argv.push_back(nullptr);
+    for (auto _ : State) {
+        const double Before = ChildrenSeconds();
+        pid_t Child = 0;
+        int Status = 0;
+        if (posix_spawnp(&Child, Argv[0], nullptr, nullptr, Argv.data(), environ) != 0 ||
+            waitpid(Child, &Status, 0) != Child || Status != 0) {
+            State.SkipWithError((Arguments[0] + " failed").c_str());
+            break;
+        }
+        State.SetIterationTime(ChildrenSeconds() - Before);
+    }
+    Pixels(State);
+}
+
 // The program's whole road from a file to the engine's 24-bit buffer.
 void BM_LoadJpegToFastBmp(benchmark::State& State)
 {
@@ -112,15 +146,14 @@ void BM_DecodeJpeg(benchmark::State& State)
 }
 BENCHMARK(BM_DecodeJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// djpeg itself, started without a shell. The time is the processor time
+// djpeg took (user and system), comparable with the CPU column of the others;
+// the machine's other work does not count against either.
 void BM_DjpegSameFile(benchmark::State& State)
 {
-    const std::string Command = "djpeg -outfile /dev/null " + Files().Jpeg;
-    for (auto _ : State)
-        if (std::system(Command.c_str()) != 0)
-            State.SkipWithError("djpeg failed");
-    Pixels(State);
+    RunTool(State, {"djpeg", "-outfile", "/dev/null", Files().Jpeg});
 }
-BENCHMARK(BM_DjpegSameFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DjpegSameFile)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_WriteJpeg(benchmark::State& State)
 {
@@ -136,12 +169,8 @@ BENCHMARK(BM_WriteJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CjpegSameFile(benchmark::State& State)
 {
-    const std::string Command = "cjpeg -quality 90 -baseline -outfile " + Files().Folder + "/cjpeg.jpg " + Files().Ppm;
-    for (auto _ : State)
-        if (std::system(Command.c_str()) != 0)
-            State.SkipWithError("cjpeg failed");
-    Pixels(State);
+    RunTool(State, {"cjpeg", "-quality", "90", "-baseline", "-outfile", Files().Folder + "/cjpeg.jpg", Files().Ppm});
 }
-BENCHMARK(BM_CjpegSameFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CjpegSameFile)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
