@@ -92,7 +92,6 @@ TEST(SaveAsJpeg, APictureWithoutAnImageWritesNoFile)
     WriteBytes(Folder / "old.jpg", {1, 2, 3});
     EXPECT_FALSE(SaveAsJpeg(Failed, Folder / "old.jpg", 90));
     EXPECT_EQ(ReadBytes(Folder / "old.jpg"), (std::vector<uint8_t>{1, 2, 3}));
-    EXPECT_TRUE(std::filesystem::is_empty(Folder / "old.jpg") == false);
 }
 
 TEST(SaveAsJpeg, AFolderThatCannotBeWrittenGivesFalse)
