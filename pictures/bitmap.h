@@ -95,6 +95,11 @@ public:
 private:
     // Sets the size with every pixel byte 0.
     void Allocate(int Width, int Height);
+    // The BMP file: its size (raising EInvalidGraphic when there is no
+    // picture to write), where its pixels start, and its bytes.
+    size_t BmpFileSize() const;
+    size_t PixelOffset() const;
+    void WriteBmp(uint8_t* To) const;
     // Paints every pixel in the colour of the bitmap's format nearest to Color.
     void Fill(TPixel Color);
 

@@ -24,23 +24,30 @@ void Put32(uint8_t*& At, uint32_t Value)
 
 }  // namespace
 
-std::vector<uint8_t> TBitmap::SaveToBytes() const
+size_t TBitmap::BmpFileSize() const
 {
     if (Empty())
         throw EInvalidGraphic("There is no picture to write");
     if (FOS2Form && (FWidth > 0xFFFF || FHeight > 0xFFFF))
         throw EInvalidGraphic("A picture of " + std::to_string(FWidth) + "x" + std::to_string(FHeight) +
                               " pixels cannot be written with an OS/2 header, which holds at most 65535x65535");
+    return PixelOffset() + size_t(RowBytes()) * size_t(FHeight);
+}
+
+size_t TBitmap::PixelOffset() const
+{
     const bool Masks = FHasMasks && !FOS2Form;
-    const size_t InfoSize = FOS2Form ? 12 : 40;
-    const size_t TableSize = FColorTable.size() * (FOS2Form ? 3 : 4);
-    const size_t OffBits = 14 + InfoSize + (Masks ? 12 : 0) + TableSize;
+    return 14 + (FOS2Form ? 12 : 40) + (Masks ? 12 : 0) + FColorTable.size() * (FOS2Form ? 3 : 4);
+}
+
+void TBitmap::WriteBmp(uint8_t* At) const
+{
+    const bool Masks = FHasMasks && !FOS2Form;
+    const size_t OffBits = PixelOffset();
     const size_t RowSize = size_t(RowBytes());
     const size_t ImageSize = RowSize * size_t(FHeight);  // below 2^31: the pixel memory is
-    std::vector<uint8_t> Bytes(OffBits + ImageSize);
-    uint8_t* At = Bytes.data();
     Put16(At, 0x4D42);  // "BM"
-    Put32(At, uint32_t(Bytes.size()));
+    Put32(At, uint32_t(OffBits + ImageSize));
     Put32(At, 0);  // two reserved words
     Put32(At, uint32_t(OffBits));
     if (FOS2Form) {
@@ -76,10 +83,20 @@ std::vector<uint8_t> TBitmap::SaveToBytes() const
     }
     for (int Y = FHeight - 1; Y >= 0; --Y, At += RowSize)
         std::memcpy(At, ScanLine(Y), RowSize);
+}
+
+std::vector<uint8_t> TBitmap::SaveToBytes() const
+{
+    std::vector<uint8_t> Bytes(BmpFileSize());
+    WriteBmp(Bytes.data());
     return Bytes;
 }
 
 void TBitmap::SaveToFile(const std::string& FileName) const
 {
-    WriteFileAtomically(FileName, SaveToBytes());
+    // A big picture goes through a block in huge pages rather than a vector.
+    const size_t Size = BmpFileSize();
+    TPixelMemory Bytes(Size);
+    WriteBmp(Bytes.Data());
+    WriteFileAtomically(FileName, {Bytes.Data(), Size});
 }

@@ -31,7 +31,9 @@ int AxisMax(int Value, int Low, int High)
 TNearestColor::TNearestColor(const std::vector<TRGBQuad>& Table)
     : FTable(Table),
       FCellStart(size_t(CellsPerSide) * CellsPerSide * CellsPerSide, -1),
-      FCellCount(FCellStart.size(), 0)
+      FCellCount(FCellStart.size(), 0),
+      FCacheKeys(size_t(1) << CacheBits, UINT32_MAX),
+      FCacheIndices(size_t(1) << CacheBits, 0)
 {
 }
 
@@ -72,7 +74,7 @@ void TNearestColor::BuildCell(int Cell)
     FCellCount[size_t(Cell)] = uint16_t(size_t(int32_t(FCandidates.size()) - FCellStart[size_t(Cell)]));
 }
 
-uint8_t TNearestColor::Index(TPixel Pixel)
+uint8_t TNearestColor::Search(TPixel Pixel)
 {
     const int Cell = (Pixel.R >> CellBits) << (2 * (8 - CellBits)) | (Pixel.G >> CellBits) << (8 - CellBits) |
                      (Pixel.B >> CellBits);

@@ -1,6 +1,6 @@
-// The pixel bytes of a bitmap: one block from calloc, so the pages of a big
-// picture are only touched when its pixels are, and huge pages are asked for
-// a big one. Failing to get it raises EOutOfMemory.
+// A block of bytes for a picture or a file: zeroed by calloc, so the pages of
+// a big block are only touched when it is filled, and huge pages are asked
+// for a big one. Failing to get it raises EOutOfMemory.
 #pragma once
 
 #include <cstddef>

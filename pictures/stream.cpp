@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "pictures/errors.h"
 
@@ -34,25 +35,21 @@ TStream TStream::FromFile(const std::string& FileName)
     struct stat Info {};
     const bool Regular = ::fstat(::fileno(File.get()), &Info) == 0 && S_ISREG(Info.st_mode);
     const size_t Hint = Regular ? size_t(std::min<off_t>(Info.st_size, INT32_MAX)) : 0;
-    std::vector<uint8_t> Bytes;
+    TPixelMemory Bytes(Hint + 1);
     size_t Used = 0;
-    try {
-        Bytes.resize(Hint + 1);
-        for (;;) {
-            Used += std::fread(Bytes.data() + Used, 1, Bytes.size() - Used, File.get());
-            if (Used > size_t(INT32_MAX))
-                CannotOpen(FileName, "The file is larger than 2147483647 bytes.");
-            if (Used < Bytes.size())
-                break;
-            Bytes.resize(Used + Used / 2 + 4096);
-        }
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory();
+    for (;;) {
+        Used += std::fread(Bytes.Data() + Used, 1, Bytes.Size() - Used, File.get());
+        if (Used > size_t(INT32_MAX))
+            CannotOpen(FileName, "The file is larger than 2147483647 bytes.");
+        if (Used < Bytes.Size())
+            break;
+        TPixelMemory Larger(Used + Used / 2 + 4096);
+        std::memcpy(Larger.Data(), Bytes.Data(), Used);
+        Bytes = std::move(Larger);
     }
     if (std::ferror(File.get()))
         CannotOpen(FileName, std::strerror(errno));
-    Bytes.resize(Used);
-    return TStream(std::move(Bytes));
+    return TStream(std::move(Bytes), Used);
 }
 
 void TStream::Seek(size_t Position)

@@ -9,10 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "pictures/pixel_memory.h"
+
 class TStream {
 public:
     TStream() = default;
-    explicit TStream(std::vector<uint8_t> Bytes) : FBytes(std::move(Bytes)) {}
+    explicit TStream(std::vector<uint8_t> Bytes) : FVector(std::move(Bytes)), FBytes(FVector) {}
+    TStream(TStream&&) noexcept = default;
+    TStream& operator=(TStream&&) noexcept = default;
+    TStream(const TStream&) = delete;
+    TStream& operator=(const TStream&) = delete;
 
     // The whole file. Raises EFOpenError "Cannot open file "%s". %s" when it
     // cannot be opened or read, and refuses a file of 2^31 bytes or more.
@@ -43,6 +49,11 @@ public:
     std::span<const uint8_t> Bytes() const { return FBytes; }
 
 private:
-    std::vector<uint8_t> FBytes;
+    TStream(TPixelMemory Buffer, size_t Size) : FBuffer(std::move(Buffer)), FBytes(FBuffer.Data(), Size) {}
+
+    // The bytes are owned by one of these two, and read through FBytes.
+    std::vector<uint8_t> FVector;
+    TPixelMemory FBuffer;
+    std::span<const uint8_t> FBytes;
     size_t FPos = 0;
 };
