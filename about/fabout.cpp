@@ -153,6 +153,12 @@ void Tfm_About::Label3Click()
     OpenAddress(QUrl(WebOpened));
 }
 
+void Tfm_About::setVisible(bool Visible)
+{
+    if (Visible) setAttribute(Qt::WA_Moved, false);
+    QDialog::setVisible(Visible);
+}
+
 void Tfm_About::keyPressEvent(QKeyEvent* Event)
 {
     // Escape works as the OK button does.

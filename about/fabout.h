@@ -26,6 +26,10 @@ public:
     // Asks the desktop to open an address; tests replace it.
     std::function<void(const QUrl&)> OpenAddress;
 
+    // Shows the window centred on the main window, however it was moved
+    // when it was last shown.
+    void setVisible(bool Visible) override;
+
 public slots:
     void Label2Click();
     void Label3Click();

@@ -23,6 +23,21 @@ TEST(AboutWindow, EnterAndEscapeClose)
     }
 }
 
+TEST(AboutWindow, IsCentredOnTheMainWindowEachTimeItIsShown)
+{
+    QWidget Main;
+    Main.setGeometry(100, 100, 600, 400);
+    Main.show();
+    Tfm_About About(&Main);
+    for (int Showing = 0; Showing < 2; ++Showing) {
+        About.open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&About));
+        EXPECT_LE((About.geometry().center() - Main.geometry().center()).manhattanLength(), 2);
+        About.move(0, 0);
+        About.accept();
+    }
+}
+
 TEST(AboutWindow, LinksOpenTheirAddressesAndKeepTheWindowOpen)
 {
     Tfm_About About;

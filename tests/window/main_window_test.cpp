@@ -211,19 +211,23 @@ TEST_F(MainWindowTest, BoxFieldsTakeEffectOneSecondAfterTheFirstChange)
     StartIn(Pictures);
     WaitForDelay();
     auto* seX = Child<QSpinBox>("seX");
+    auto* Timer1 = Child<QTimer>("Timer1");
     TypeInto(seX, "2");
-    QTest::qWait(600);
+    ASSERT_TRUE(Timer1->isActive());
+    QTest::qWait(300);
+    int Left = Timer1->remainingTime();
     QTest::keyClicks(seX, "50");
     EXPECT_EQ(seX->value(), 250);
     EXPECT_EQ(Preview()->width(), 400);
-    // The render comes one second after the first keystroke, not the last.
-    QTest::qWait(550);
-    EXPECT_FALSE(Child<QTimer>("Timer1")->isActive());
+    // Later keystrokes do not restart the second of the first one.
+    EXPECT_LE(Timer1->remainingTime(), Left);
+    QTest::qWait(Timer1->remainingTime() + 150);
+    EXPECT_FALSE(Timer1->isActive());
     EXPECT_EQ(Preview()->width(), 250);
     EXPECT_EQ(Preview()->Shown().width(), 250);
     // A keystroke after that render starts a new second.
     QTest::keyClick(seX, Qt::Key_Backspace);
-    EXPECT_TRUE(Child<QTimer>("Timer1")->isActive());
+    EXPECT_TRUE(Timer1->isActive());
     WaitForDelay();
     EXPECT_EQ(Preview()->width(), 25);
 }
