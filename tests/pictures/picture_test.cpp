@@ -55,6 +55,10 @@ TEST(LoadPictureFile, NamesUnknownExtensionsAsWritten)
     TPicture Picture;
     EXPECT_EQ(ErrorOf([&] { LoadPictureFile(Picture, Folder / "picture.GIF"); }),
               "Unknown picture file extension (.GIF)");
+    // Metafiles and icons are only listed for the mask; they are never read.
+    WriteBytes(Folder / "icon.ico", std::string(6, '\0'));
+    EXPECT_EQ(ErrorOf([&] { LoadPictureFile(Picture, Folder / "icon.ico"); }),
+              "Unknown picture file extension (.ico)");
     EXPECT_EQ(ErrorOf([&] { LoadPictureFile(Picture, Folder / "noextension"); }),
               "Unknown picture file extension (.)");
     EXPECT_EQ(ErrorOf([&] { LoadPictureFile(Picture, Folder / "dotted.folder/plain"); }),
