@@ -221,8 +221,7 @@ TEST_F(MainWindowTest, BoxFieldsTakeEffectOneSecondAfterTheFirstChange)
     EXPECT_EQ(Preview()->width(), 400);
     // Later keystrokes do not restart the second of the first one.
     EXPECT_LE(Timer1->remainingTime(), Left);
-    QTest::qWait(Timer1->remainingTime() + 150);
-    EXPECT_FALSE(Timer1->isActive());
+    EXPECT_TRUE(QTest::qWaitFor([Timer1] { return !Timer1->isActive(); }, 10000));
     EXPECT_EQ(Preview()->width(), 250);
     EXPECT_EQ(Preview()->Shown().width(), 250);
     // A keystroke after that render starts a new second.

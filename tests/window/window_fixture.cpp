@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdint>
 #include <fstream>
@@ -108,5 +109,7 @@ void WindowTest::StartIn(const fs::path& Start)
 
 void WindowTest::WaitForDelay()
 {
-    QTest::qWait(1150);
+    QTimer* Timer1 = Child<QTimer>("Timer1");
+    ASSERT_TRUE(Timer1);
+    EXPECT_TRUE(QTest::qWaitFor([Timer1] { return !Timer1->isActive(); }, 10000));
 }

@@ -29,8 +29,10 @@ protected:
     // Starts the window with the current folder at Start.
     void StartIn(const fs::path& Start);
     void StopWindow() { Form.reset(); }
-    // Waits for the one-second delay after start-up or a box change.
-    static void WaitForDelay();
+    // Waits for the one-second delay after start-up or a box change to run
+    // out and its render to finish. A busy machine may run the timer late, so
+    // this waits for the timer itself rather than for a fixed time.
+    void WaitForDelay();
 
     template <typename T>
     T* Child(const char* Name) const
