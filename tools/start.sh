@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh build
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVANE_WITH_BENCH=OFF
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVANE_WITH_BENCH=OFF -DKELVANE_WITH_TESTS=OFF
 cmake --build build -j "$(nproc)" --target kelvane kelvane-batch
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
   echo "Kelvane is built (build/app/kelvane), but no desktop display was found to show its window." >&2

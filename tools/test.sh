@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 bash tools/deps.sh test
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DKELVANE_WITH_WINDOW=ON -DKELVANE_WITH_TESTS=ON -DKELVANE_WITH_BENCH=ON
 cmake --build build -j "$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs"
 
