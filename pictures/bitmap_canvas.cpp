@@ -38,27 +38,18 @@ void TBitmapCanvas::WriteSpan(int X, int Y, const TPixel* Pixels, int Count)
     case 24:
         std::memcpy(Row + size_t(X) * 3, Pixels, size_t(Count) * 3);
         break;
-    case 16: {
-        const TColorMasks Masks = FBitmap.Masks();
-        const TMaskChannel R(Masks.Red), G(Masks.Green), B(Masks.Blue);
-        for (int I = 0; I < Count; ++I) {
-            const uint32_t P = R.Write(Pixels[I].R) | G.Write(Pixels[I].G) | B.Write(Pixels[I].B);
-            uint8_t* To = Row + size_t(X + I) * 2;
-            To[0] = uint8_t(P);
-            To[1] = uint8_t(P >> 8);
-        }
-        break;
-    }
+    case 16:
     case 32: {
+        // Mask formats: each pixel goes through the three masks and is stored
+        // little-endian in 2 or 4 bytes.
+        const int Bytes = FBitmap.BitsPerPixel() / 8;
         const TColorMasks Masks = FBitmap.Masks();
         const TMaskChannel R(Masks.Red), G(Masks.Green), B(Masks.Blue);
         for (int I = 0; I < Count; ++I) {
             const uint32_t P = R.Write(Pixels[I].R) | G.Write(Pixels[I].G) | B.Write(Pixels[I].B);
-            uint8_t* To = Row + size_t(X + I) * 4;
-            To[0] = uint8_t(P);
-            To[1] = uint8_t(P >> 8);
-            To[2] = uint8_t(P >> 16);
-            To[3] = uint8_t(P >> 24);
+            uint8_t* To = Row + size_t(X + I) * Bytes;
+            for (int K = 0; K < Bytes; ++K)
+                To[K] = uint8_t(P >> (8 * K));
         }
         break;
     }

@@ -7,7 +7,11 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include "pictures/bitmap_rows.h"
+#include "pictures/picture.h"
+#include "pixel/errors.h"
 #include "pixel/fast_bmp.h"
 
 namespace codec_test {
@@ -142,6 +146,25 @@ TTempFolder::~TTempFolder()
 int RunCommand(const std::string& Command)
 {
     return std::system(Command.c_str());
+}
+
+void ExpectFailuresKeepThePicture(const std::string& Shown, std::initializer_list<TFailingFile> Cases)
+{
+    for (const TFailingFile& C : Cases) {
+        SCOPED_TRACE(C.File);
+        TPicture Picture;
+        LoadPictureFile(Picture, Corpus(Shown));
+        const TGraphic* Before = Picture.Graphic();
+        const int Width = Picture.Bitmap().Width();
+        try {
+            LoadPictureFile(Picture, Corpus(C.File));
+            ADD_FAILURE() << "loaded";
+        } catch (const EError& E) {
+            EXPECT_STREQ(E.what(), C.Message);
+        }
+        EXPECT_EQ(Picture.Graphic(), Before);
+        EXPECT_EQ(Picture.Bitmap().Width(), Width);
+    }
 }
 
 }  // namespace codec_test

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,15 @@ std::vector<uint8_t> Rgb(const TBitmap& Bitmap);
 std::vector<uint8_t> GrayToRgb(const std::vector<uint8_t>& Gray);
 // A 24-bit bitmap holding a PPM's pixels.
 TBitmap BitmapFromPpm(const TNetpbm& Ppm);
+
+// A corpus file that must fail to load, and the message it must fail with.
+struct TFailingFile {
+    const char* File;
+    const char* Message;
+};
+// Loads Shown, then each failing file into the same picture: each must raise
+// its message and leave the picture holding the graphic shown before.
+void ExpectFailuresKeepThePicture(const std::string& Shown, std::initializer_list<TFailingFile> Cases);
 
 // A fresh empty folder, removed with the object.
 class TTempFolder {

@@ -92,29 +92,12 @@ TEST(JpegCorpus, FourChannelFilesBecomeColourAsDjpegConvertsThem)
 
 TEST(JpegCorpus, DataThatIsNoJpegFailsInTheFirstStageKeepingThePicture)
 {
-    struct TFails {
-        const char* File;
-        const char* Message;
-    };
-    const TFails Cases[] = {
+    ExpectFailuresKeepThePicture("jpeg/c420_ladybird_1x1.jpg", {
         {"jpeg/bmp_data_named.jpg", "JPEG error #53"},
         {"jpeg/text_named.jpg", "JPEG error #53"},
         {"jpeg/empty_0bytes.jpg", "JPEG error #42"},
         {"jpeg/jpeg_data_named.bmp", "Bitmap image is not valid"},
-    };
-    for (const TFails& C : Cases) {
-        SCOPED_TRACE(C.File);
-        TPicture Picture;
-        LoadPictureFile(Picture, Corpus("jpeg/c420_ladybird_1x1.jpg"));
-        const TGraphic* Before = Picture.Graphic();
-        try {
-            LoadPictureFile(Picture, Corpus(C.File));
-            ADD_FAILURE() << "loaded";
-        } catch (const EError& E) {
-            EXPECT_STREQ(E.what(), C.Message);
-        }
-        EXPECT_EQ(Picture.Graphic(), Before);
-    }
+    });
 }
 
 TEST(JpegCorpus, EmptyBmpFailsInTheJpegStageLeavingAnEmptyIcon)

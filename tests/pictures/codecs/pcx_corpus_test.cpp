@@ -77,30 +77,12 @@ TEST(PcxCorpus, WithoutThePaletteMarkerTheIndicesShowAsGrays)
 
 TEST(PcxCorpus, FailuresKeepThePictureShownBefore)
 {
-    struct TFails {
-        const char* File;
-        const char* Message;
-    };
-    const TFails Cases[] = {
+    ExpectFailuresKeepThePicture("pcx/p8_netpbm_ladybird_3x5.pcx", {
         {"pcx/p8_netpbm_ladybird_99x75_truncated.pcx", "Stream read error"},
         {"pcx/p16_netpbm_ladybird_99x75_truncated.pcx", "Stream read error"},
         {"pcx/unsup_netpbm_24bit_8bit_3planes_99x75.pcx", "Bitmap image is not valid"},
         {"pcx/unsup_pillow_1bit_1plane_99x75.pcx", "Bitmap image is not valid"},
-    };
-    for (const TFails& C : Cases) {
-        SCOPED_TRACE(C.File);
-        TPicture Picture;
-        LoadPictureFile(Picture, Corpus("pcx/p8_netpbm_ladybird_3x5.pcx"));
-        const TGraphic* Before = Picture.Graphic();
-        try {
-            LoadPictureFile(Picture, Corpus(C.File));
-            ADD_FAILURE() << "loaded";
-        } catch (const EError& E) {
-            EXPECT_STREQ(E.what(), C.Message);
-        }
-        EXPECT_EQ(Picture.Graphic(), Before);
-        EXPECT_EQ(Picture.Bitmap().Width(), 3);
-    }
+    });
 }
 
 TEST(PcxCorpus, FiftyBytesOfTextGiveAnEmptyBitmapAndThenAJpegError)
