@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "about/link_label.h"
+#include "kelvane_version.h"
 
 const char* const Tfm_About::FirstAuthor = "Kelvane\ncontributors";
 const char* const Tfm_About::SecondAuthor = "The Kelvane team\nkelvane@example.org";
@@ -36,7 +37,7 @@ QFrame* Panel(QFrame::Shadow Shadow, int BevelWidth)
     return Frame;
 }
 
-} // namespace
+}  // namespace
 
 Tfm_About::Tfm_About(QWidget* Parent)
     : QDialog(Parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
@@ -63,7 +64,7 @@ Tfm_About::Tfm_About(QWidget* Parent)
     Title.setPixelSize(16);
     Label4->setFont(Title);
     Label4->setAlignment(Qt::AlignCenter);
-    auto* Label5 = new QLabel("Version 1.3");
+    auto* Label5 = new QLabel(QString("Version ") + Kelvane::ShortVersion);
     Label5->setObjectName("Label5");
     Label5->setAlignment(Qt::AlignCenter);
     auto* Names = new QVBoxLayout;

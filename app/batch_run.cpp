@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/jpeg_not_written.h"
-#include "pixel/errors.h"
+#include "base/error.h"
 
 int BatchPercentage(int I, int Count)
 {

@@ -17,7 +17,7 @@ int RoundSide(long double Value)
     return int(std::llrint(Value));
 }
 
-} // namespace
+}  // namespace
 
 TScaleOptions InRange(TScaleOptions O)
 {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "pixel/errors.h"
+#include "base/error.h"
 
 class EJpegNotWritten : public EError {
 public:

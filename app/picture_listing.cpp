@@ -8,7 +8,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "pixel/errors.h"
+#include "base/error.h"
 
 bool MatchesMask(const std::string& Name, const std::string& Mask)
 {
@@ -78,7 +78,7 @@ int CompareNatural(std::string_view A, std::string_view B)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 bool ListOrderLess(const std::string& A, const std::string& B)
 {

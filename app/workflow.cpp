@@ -20,7 +20,7 @@ void CheckBufferSize(int64_t Width, int64_t Height)
                                " pixels, more than a picture may hold. Choose a smaller box or another side priority.");
 }
 
-} // namespace
+}  // namespace
 
 void TWorkflow::Resample(const TFastBmp& Source, const TScaleOptions& Options)
 {

@@ -1,7 +1,7 @@
-#include "fuzz/load_file_fuzz.h"
+#include "fuzz/exercise_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
-    LoadFile("pcx", Data, Size);
+    KelvaneFuzz::ExerciseInput("pcx", Data, Size);
     return 0;
 }

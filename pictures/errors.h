@@ -1,7 +1,7 @@
 // Errors of the picture layer. Each carries the message the user sees.
 #pragma once
 
-#include "pixel/errors.h"
+#include "base/error.h"
 
 // Data that is not a picture of the class reading it, or a picture that
 // cannot be written ("Bitmap image is not valid", "Icon image is not valid",

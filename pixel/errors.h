@@ -1,14 +1,7 @@
-// Errors of the whole program: every failure is an exception carrying the
-// message the user sees. The window shows it in a message box and keeps running.
+// Errors of the pixel engine.
 #pragma once
 
-#include <stdexcept>
-#include <string>
-
-class EError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+#include "base/error.h"
 
 // Memory for a picture, a row table or a scratch line could not be obtained.
 class EOutOfMemory : public EError {

@@ -8,7 +8,7 @@ namespace {
 // that one tile writes stay in the cache while the tile is copied.
 constexpr int TileSide = 64;
 
-} // namespace
+}  // namespace
 
 TFastBmp QuarterTurn(const TFastBmp& Source, TTurn Turn)
 {

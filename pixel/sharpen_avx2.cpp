@@ -19,7 +19,7 @@ inline __m256i Sharpen16(const uint8_t* M, const uint8_t* Ul, const uint8_t* Ur,
     return _mm256_mulhi_epu16(P, _mm256_set1_epi16(10923));
 }
 
-} // namespace
+}  // namespace
 
 void SharpenSpanAvx2(uint8_t* Out, const uint8_t* Upper, const uint8_t* Lower, int Offset, int Count)
 {

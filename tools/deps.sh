@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever of the build and test needs is missing.
-# Usage: tools/deps.sh [build|test]
+# Usage: tools/deps.sh [build|package|test]
 set -euo pipefail
 
 packages=(cmake g++ ninja-build pkg-config libjpeg62-turbo-dev qt6-base-dev)
-if [ "${1:-build}" = test ]; then
-  packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev libjpeg-turbo-progs
-             clang libclang-rt-14-dev xvfb xauth)
-fi
+case ${1:-build} in
+  package) packages+=(dpkg-dev file) ;;
+  test) packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev libjpeg-turbo-progs
+                   clang libclang-rt-14-dev xvfb xauth
+                   dpkg-dev file desktop-file-utils appstream mandoc groff-base) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

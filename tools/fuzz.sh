@@ -1,32 +1,61 @@
 #!/usr/bin/env bash
-# Runs every reader under libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer,
-# seeded from the picture corpus, for a while each (60 seconds unless given:
-# tools/fuzz.sh SECONDS). Fails on any crash, leak, hang (10 s) or use of more
-# than 2 GB; the input that did it is left in build-fuzz/artifacts/.
+# Runs the readers under libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer,
+# seeded from the repository's picture corpus (tests/data) and from every input
+# kept from earlier findings (fuzz/regressions/TARGET/), for a while each:
+#   tools/fuzz.sh [SECONDS [TARGET...]]    60 seconds; targets bmp pcx jpeg
+# Fails on any crash, leak, hang (10 s) or use of more than 2 GB, after the
+# other targets have had their turn. The input that did it is kept in the build
+# folder's artifacts/ (KELVANE_FUZZ_BUILD, or build-fuzz); copy it into
+# fuzz/regressions/TARGET/, where the test suite loads every file.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
-testdata=$(cd ../shared/testdata 2>/dev/null && pwd || true)
+targets=("${@:2}")
+[ ${#targets[@]} -gt 0 ] || targets=(bmp pcx jpeg)
+build=${KELVANE_FUZZ_BUILD:-$root/build-fuzz}
 
-CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz -G Ninja > /dev/null
-cmake --build build-fuzz -j "$(nproc)"
-mkdir -p build-fuzz/artifacts
+CC=clang CXX=clang++ cmake -S "$root/fuzz" -B "$build" -G Ninja > /dev/null
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]/%/_fuzz}"
+mkdir -p "$build/artifacts"
 
-seed() {  # seed FORMAT PATTERN...: copies the corpus files matching into FORMAT's corpus
-  local format=$1; shift
-  mkdir -p "build-fuzz/corpus/$format"
-  [ -n "$testdata" ] || return 0
-  find "$testdata" -type f \( "$@" \) -exec cp -n {} "build-fuzz/corpus/$format/" \;
+# seed TARGET PATTERN...: the corpus files matching, and the kept inputs.
+seed() {
+  local target=$1; shift
+  local corpus="$build/corpus/$target"
+  mkdir -p "$corpus"
+  if [ $# -gt 0 ]; then
+    find "$root/tests/data" -type f \( "$@" \) -exec cp -n {} "$corpus/" \;
+  fi
+  if [ -d "$root/fuzz/regressions/$target" ]; then
+    find "$root/fuzz/regressions/$target" -type f -exec cp -n {} "$corpus/" \;
+  fi
 }
-seed bmp -iname '*.bmp'
-seed pcx -iname '*.pcx'
-seed jpeg -iname '*.jpg' -o -iname '*.jpeg'
 
-for format in bmp pcx jpeg; do
-  echo "Fuzzing the $format reader for $seconds seconds"
-  "build-fuzz/${format}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$format-" \
-      "build-fuzz/corpus/$format" 2>&1 | grep -E '^(stat::number_of_executed_units|==|SUMMARY|Test unit written)|ERROR' || true
-  test "${PIPESTATUS[0]}" -eq 0
+failed=()
+for target in "${targets[@]}"; do
+  case $target in
+    bmp) seed bmp -iname '*.bmp' ;;
+    pcx) seed pcx -iname '*.pcx' ;;
+    jpeg) seed jpeg -iname '*.jpg' -o -iname '*.jpeg' ;;
+    *) seed "$target" ;;
+  esac
+  echo "Fuzzing $target for $seconds seconds"
+  log="$build/$target.log"
+  status=0
+  "$build/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" \
+      "$build/corpus/$target" > "$log" 2>&1 || status=$?
+  grep -E '^(stat::number_of_executed_units|==|SUMMARY|Test unit written)|ERROR' "$log" || true
+  if [ "$status" -ne 0 ]; then
+    echo "Fuzzing $target failed with status $status; its log: $log" >&2
+    failed+=("$target")
+  fi
 done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "Fuzzing found faults in: ${failed[*]}. The inputs are kept in $build/artifacts/:" >&2
+  ls -l "$build/artifacts" >&2
+  echo "Copy each into fuzz/regressions/TARGET/ so that the test suite keeps loading it." >&2
+  exit 1
+fi
 echo "Fuzzing found nothing."

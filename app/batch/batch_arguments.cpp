@@ -29,7 +29,7 @@ int ParseChoice(const std::string& Option, const std::string& Text,
     throw EUsageError(Option + " takes one of " + Names + ", not \"" + Text + "\"");
 }
 
-} // namespace
+}  // namespace
 
 TBatchArguments ParseBatchArguments(const std::vector<std::string>& Args, const TScaleOptions& Start)
 {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/geometry.h"
-#include "pixel/errors.h"
+#include "base/error.h"
 
 // A command line that cannot be carried out; exit status 2.
 class EUsageError : public EError {

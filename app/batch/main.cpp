@@ -18,6 +18,7 @@
 #include "app/picture_listing.h"
 #include "app/settings/window_options.h"
 #include "app/workflow.h"
+#include "kelvane_version.h"
 #include "pictures/picture_formats.h"
 
 namespace {
@@ -62,7 +63,7 @@ std::string TrimFolder(std::string Folder)
     return Folder;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -80,7 +81,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (Args.Version) {
-        std::printf("kelvane-batch %s\n", KELVANE_VERSION);
+        std::printf("kelvane-batch %s\n", Kelvane::Version);
         return 0;
     }
     const std::string Folder = TrimFolder(Args.Folder);

@@ -5,7 +5,7 @@
 namespace {
 constexpr int BarWidth = 30;
 constexpr size_t NameWidth = 40;
-} // namespace
+}  // namespace
 
 void TProgressDisplay::Rendered(const std::string& Name, int Percent)
 {

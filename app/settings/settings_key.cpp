@@ -150,7 +150,7 @@ void ReplaceFile(const fs::path& Target, const std::string& Text)
     }
 }
 
-} // namespace
+}  // namespace
 
 std::optional<fs::path> SettingsFileFor(const std::string& ExecutablePath)
 {
@@ -199,9 +199,9 @@ std::optional<std::vector<TSettingsKey::TValue>> TSettingsKey::Parse(const std::
             Pos = size_t(Next - Line.data());
         } else if (Type == "sz" || Type == "expand_sz") {
             Value.Kind = Type == "sz" ? TKind::String : TKind::ExpandString;
-            auto Text = Unquote(Line, Pos);
-            if (!Text) return std::nullopt;
-            Value.Text = std::move(*Text);
+            auto Quoted = Unquote(Line, Pos);
+            if (!Quoted) return std::nullopt;
+            Value.Text = std::move(*Quoted);
         } else {
             return std::nullopt;
         }

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "pixel/errors.h"
+#include "base/error.h"
 
 class ESettingsError : public EError {
 public:
@@ -66,7 +66,7 @@ private:
         std::string Text;
     };
 
-    explicit TSettingsKey(std::filesystem::path File) : File(std::move(File)) {}
+    explicit TSettingsKey(std::filesystem::path Path) : File(std::move(Path)) {}
     static std::optional<std::vector<TValue>> Parse(const std::string& Text);
     const TValue* Find(const std::string& Name) const;
     void Put(TValue Value);

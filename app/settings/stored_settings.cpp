@@ -34,7 +34,7 @@ void Write(TSettingsKey& Key, const char* Name, const std::optional<int32_t>& Va
 void Write(TSettingsKey& Key, const char* Name, const std::optional<bool>& Value) { Key.WriteBool(Name, Value.value()); }
 void Write(TSettingsKey& Key, const char* Name, const std::optional<std::string>& Value) { Key.WriteString(Name, Value.value()); }
 
-} // namespace
+}  // namespace
 
 TStoredSettings ReadStoredSettings(const TSettingsKey& Key)
 {

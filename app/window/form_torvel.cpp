@@ -44,7 +44,7 @@ public:
     TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
 
-} // namespace
+}  // namespace
 
 TFormTorvel::TFormTorvel(std::optional<std::filesystem::path> SettingsFile, QWidget* Parent)
     : QWidget(Parent), FSettingsFile(std::move(SettingsFile)), FEscape(new TEscapeKey(this))

@@ -61,7 +61,7 @@ QLabel* Label(const char* Name, const char* Caption)
     return L;
 }
 
-} // namespace
+}  // namespace
 
 void TFormTorvel::BuildControls()
 {

@@ -72,4 +72,4 @@ void BM_BmpPhotoTo1600x1200Jpeg(benchmark::State& State) { OnePicture(State, "ph
 BENCHMARK(BM_JpegPhotoTo1600x1200Jpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BmpPhotoTo1600x1200Jpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-} // namespace
+}  // namespace

@@ -64,7 +64,7 @@ void BM_Tile(benchmark::State& S)
     S.SetItemsProcessed(S.iterations() * int64_t(W) * H);
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_Sharpen)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Blur)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);

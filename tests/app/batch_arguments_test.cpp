@@ -131,4 +131,4 @@ TEST(BatchArguments, MessageNamesTheOffendingValue)
     }
 }
 
-} // namespace
+}  // namespace

@@ -9,7 +9,7 @@
 
 #include "app/batch_run.h"
 #include "app/jpeg_not_written.h"
-#include "pixel/errors.h"
+#include "base/error.h"
 
 namespace {
 
@@ -166,4 +166,4 @@ TEST(BatchRun, GoesOnByPositionInTheListAsItIsNow)
     EXPECT_EQ(Host.Log.back(), "events");
 }
 
-} // namespace
+}  // namespace

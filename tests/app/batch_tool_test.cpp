@@ -18,6 +18,7 @@
 #include "pictures/picture_formats.h"
 #include "pixel/random.h"
 #include "tests/app/workflow_fixture.h"
+#include "kelvane_version.h"
 
 namespace {
 
@@ -188,7 +189,7 @@ TEST_F(BatchTool, HelpAndVersionExitWithZero)
     EXPECT_EQ(RunBatchProgram("--help", Root.Path()).Status, 0);
     const TRun Version = RunBatchProgram("--version", Root.Path());
     EXPECT_EQ(Version.Status, 0);
-    EXPECT_EQ(Version.Out.rfind("kelvane-batch ", 0), 0u) << Version.Out;
+    EXPECT_EQ(Version.Out, std::string("kelvane-batch ") + Kelvane::Version + "\n");
 }
 
 TEST_F(BatchTool, PictureThatCannotBeLoadedStopsTheRunUnlessKeepingGoing)
@@ -254,4 +255,4 @@ TEST_F(BatchTool, InterruptFinishesThePictureInProgressThenStops)
     EXPECT_EQ(Contents(ToolFolder() / "jpg").size(), size_t(Lines));
 }
 
-} // namespace
+}  // namespace

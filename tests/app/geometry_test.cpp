@@ -196,4 +196,4 @@ TEST(ScaleOptions, ValuesFromElsewhereGoToTheNearestEndOfTheirRange)
     EXPECT_TRUE(R.Gray);
 }
 
-} // namespace
+}  // namespace

@@ -93,4 +93,4 @@ TEST_F(Output, UnwritableFolderIsReportedForBothWriters)
     }
 }
 
-} // namespace
+}  // namespace

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "app/picture_listing.h"
-#include "pixel/errors.h"
+#include "base/error.h"
 
 namespace {
 
@@ -75,4 +75,4 @@ TEST(PictureListing, MissingFolderIsAClearError)
     }
 }
 
-} // namespace
+}  // namespace

@@ -47,4 +47,4 @@ TEST(ProgressDisplay, BarIsRedrawnInPlaceOnATerminal)
     EXPECT_EQ(Text, "\r\033[K[" + Half + "]  50% a.bmp" + "\r\033[K[" + std::string(30, '#') + "] 130% b.bmp\n");
 }
 
-} // namespace
+}  // namespace

@@ -199,7 +199,7 @@ TEST_F(SettingsKeyTest, StoredSettingsRoundTripInTheirOrder)
     EXPECT_EQ(R.Fit, true);
 }
 
-} // namespace
+}  // namespace
 
 #include "app/settings/window_options.h"
 
@@ -248,4 +248,4 @@ TEST_F(SettingsKeyTest, WindowOptionsStopWhereTheWindowWouldStop)
     EXPECT_EQ(O.BoxHeight, 300);
 }
 
-} // namespace
+}  // namespace

@@ -16,7 +16,7 @@ std::string CurrentTestName()
     return std::string("kelvane_") + Info->test_suite_name() + "_" + Info->name() + "_" + std::to_string(getpid());
 }
 
-} // namespace
+}  // namespace
 
 TTempFolder::TTempFolder() : FPath(std::filesystem::path(testing::TempDir()) / CurrentTestName())
 {

@@ -303,4 +303,4 @@ TEST_F(Workflow, ClearedPreviewComposesNothingLater)
     EXPECT_EQ(Core.Preview().Graphic(), nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -86,4 +86,4 @@ TEST(Blur, EmptyBuffersAreLeftAlone)
     }
 }
 
-} // namespace
+}  // namespace

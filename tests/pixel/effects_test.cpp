@@ -35,4 +35,4 @@ TEST(Effects, KeepTheSizeAndNeverTouchGapBytes)
         }
 }
 
-} // namespace
+}  // namespace

@@ -115,7 +115,7 @@ TEST(FastBmp, RefusesPixelMemoryOfTwoGigabytes)
 // A plain in-memory picture for the two exchanges.
 class TMemorySurface : public TDrawSurface, public TRowSource {
 public:
-    TMemorySurface(int W, int H, TPixel Fill) : W(W), H(H), Pixels(size_t(W) * H, Fill) {}
+    TMemorySurface(int Width, int Height, TPixel Fill) : W(Width), H(Height), Pixels(size_t(W) * H, Fill) {}
     int Width() const override { return W; }
     int Height() const override { return H; }
     void WriteSpan(int X, int Y, const TPixel* P, int Count) override
@@ -174,4 +174,4 @@ TEST(FastBmp, DrawClipsAtEveryEdge)
     }
 }
 
-} // namespace
+}  // namespace

@@ -49,4 +49,4 @@ TEST(Grayscale, EmptyBuffersAreLeftAlone)
     EXPECT_EQ(B.Height(), 3);
 }
 
-} // namespace
+}  // namespace

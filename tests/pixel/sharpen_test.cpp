@@ -141,4 +141,4 @@ TEST(Convolve, EmptyBuffersAreLeftAlone)
     }
 }
 
-} // namespace
+}  // namespace

@@ -60,4 +60,4 @@ TEST(Spray, EmptyBufferMakesNoDraws)
     EXPECT_EQ(RandSeed, 5u);
 }
 
-} // namespace
+}  // namespace

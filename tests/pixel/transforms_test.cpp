@@ -220,4 +220,4 @@ TEST(Rotate, TurnedBufferWorksAtItsNewSize)
     EXPECT_EQ(B.Height(), 5);
 }
 
-} // namespace
+}  // namespace

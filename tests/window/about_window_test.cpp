@@ -8,6 +8,7 @@
 
 #include "about/fabout.h"
 #include "about/link_label.h"
+#include "kelvane_version.h"
 
 namespace {
 
@@ -21,6 +22,15 @@ TEST(AboutWindow, EnterAndEscapeClose)
         EXPECT_FALSE(About.isVisible()) << Key;
         EXPECT_EQ(About.result(), QDialog::Accepted) << Key;
     }
+}
+
+TEST(AboutWindow, ShowsTheProjectVersionAsMajorAndMinor)
+{
+    Tfm_About About;
+    auto* Label5 = About.findChild<QLabel*>("Label5");
+    ASSERT_TRUE(Label5);
+    EXPECT_EQ(Label5->text(), QString("Version ") + Kelvane::ShortVersion);
+    EXPECT_TRUE(QString(Kelvane::Version).startsWith(QString(Kelvane::ShortVersion) + "."));
 }
 
 TEST(AboutWindow, IsCentredOnTheMainWindowEachTimeItIsShown)
@@ -77,4 +87,4 @@ TEST(AboutWindow, ShowsTheApplicationsIconAndItsPictureTransparent)
     QApplication::setWindowIcon(QIcon());
 }
 
-} // namespace
+}  // namespace

@@ -286,4 +286,4 @@ TEST_F(MainWindowTest, AFileThatCannotBeLoadedIsReportedAndTheWindowGoesOn)
     EXPECT_EQ(Errors.size(), 1);
 }
 
-} // namespace
+}  // namespace

@@ -106,7 +106,7 @@ TEST_F(WindowBatchTest, TheListTakesNoClicksWhileARunGoesOn)
     EXPECT_TRUE(Title().endsWith("c.bmp 40x30  (100%)"));
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -146,4 +146,4 @@ TEST_F(WindowBatchTest, KelvaneBatchWithTheWindowsSettingsWritesTheSameFiles)
     EXPECT_EQ(Compared, 4);
 }
 
-} // namespace
+}  // namespace

@@ -41,7 +41,7 @@ void Put32(std::string& Out, uint32_t V)
     Put16(Out, uint16_t(V >> 16));
 }
 
-} // namespace
+}  // namespace
 
 void WriteBmp(const fs::path& File, int Width, int Height)
 {

@@ -209,4 +209,4 @@ TEST_F(WindowSettingsTest, ADamagedFileCountsAsNoSettings)
     EXPECT_EQ(Saved().ReadInteger("IW"), 400);
 }
 
-} // namespace
+}  // namespace

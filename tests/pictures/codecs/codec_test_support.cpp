@@ -11,7 +11,7 @@
 
 #include "pictures/bitmap_rows.h"
 #include "pictures/picture.h"
-#include "pixel/errors.h"
+#include "base/error.h"
 #include "pixel/fast_bmp.h"
 
 namespace codec_test {

@@ -29,7 +29,7 @@ std::vector<Bytes> Unpack(const Bytes& Encoded, const std::vector<int>& Counts)
     return Lines;
 }
 
-struct TPcxSpec {
+struct TPcxHeaderFields {
     uint8_t BitsPerPixel = 8;
     uint8_t NPlanes = 1;
     int16_t XMin = 0, YMin = 0, XMax = 0, YMax = 0;
@@ -37,26 +37,26 @@ struct TPcxSpec {
     uint8_t Encoding = 1;
 };
 
-// A PCX file: the header of Spec, then Data from byte 128, then Tail.
-Bytes MakePcx(const TPcxSpec& Spec, const Bytes& Data, const Bytes& Tail = {})
+// A PCX file: a header with the given fields, then Data from byte 128, then Tail.
+Bytes MakePcx(const TPcxHeaderFields& Header, const Bytes& Data, const Bytes& Tail = {})
 {
     Bytes File(128, 0);
     File[0] = 10;
     File[1] = 5;
-    File[2] = Spec.Encoding;
-    File[3] = Spec.BitsPerPixel;
+    File[2] = Header.Encoding;
+    File[3] = Header.BitsPerPixel;
     auto Put16 = [&](size_t At, int16_t V) {
         File[At] = uint8_t(V);
         File[At + 1] = uint8_t(uint16_t(V) >> 8);
     };
-    Put16(4, Spec.XMin);
-    Put16(6, Spec.YMin);
-    Put16(8, Spec.XMax);
-    Put16(10, Spec.YMax);
+    Put16(4, Header.XMin);
+    Put16(6, Header.YMin);
+    Put16(8, Header.XMax);
+    Put16(10, Header.YMax);
     for (int I = 0; I < 48; ++I)
         File[16 + size_t(I)] = uint8_t(10 + I);  // ColorMap
-    File[65] = Spec.NPlanes;
-    Put16(66, Spec.BytesPerLine);
+    File[65] = Header.NPlanes;
+    Put16(66, Header.BytesPerLine);
     File.insert(File.end(), Data.begin(), Data.end());
     File.insert(File.end(), Tail.begin(), Tail.end());
     return File;
@@ -176,11 +176,11 @@ TEST(PcxDecoder, RoundUp4)
 TEST(PcxDecoder, BmpStreamOfA256ColourPicture)
 {
     // 3 x 2 pixels, BytesPerLine 4: each BMP row gets all four decoded bytes.
-    TPcxSpec Spec;
-    Spec.XMax = 2;
-    Spec.YMax = 1;
-    Spec.BytesPerLine = 4;
-    const Bytes Bmp = BmpStream(MakePcx(Spec, {1, 2, 3, 4, 0xC4, 9}, PaletteTail()));
+    TPcxHeaderFields Header;
+    Header.XMax = 2;
+    Header.YMax = 1;
+    Header.BytesPerLine = 4;
+    const Bytes Bmp = BmpStream(MakePcx(Header, {1, 2, 3, 4, 0xC4, 9}, PaletteTail()));
     ASSERT_EQ(Bmp.size(), 14u + 40 + 1024 + 8);
     EXPECT_EQ(Bmp[0], 'B');
     EXPECT_EQ(Bmp[1], 'M');
@@ -204,12 +204,12 @@ TEST(PcxDecoder, BmpStreamOfA256ColourPicture)
 TEST(PcxDecoder, BmpStreamOfA16ColourPicture)
 {
     // 10 x 1 pixels, BytesPerLine 2: a merged row of 8 bytes, a BMP row of 8 bytes.
-    TPcxSpec Spec;
-    Spec.BitsPerPixel = 1;
-    Spec.NPlanes = 4;
-    Spec.XMax = 9;
-    Spec.BytesPerLine = 2;
-    const Bytes Bmp = BmpStream(MakePcx(Spec, {0x80, 0x40, 0, 0, 0, 0, 0xC2, 0xFF}));
+    TPcxHeaderFields Header;
+    Header.BitsPerPixel = 1;
+    Header.NPlanes = 4;
+    Header.XMax = 9;
+    Header.BytesPerLine = 2;
+    const Bytes Bmp = BmpStream(MakePcx(Header, {0x80, 0x40, 0, 0, 0, 0, 0xC2, 0xFF}));
     ASSERT_EQ(Bmp.size(), 14u + 40 + 64 + 8);
     EXPECT_EQ(U32(Bmp, 26), 1u | 4u << 16);  // planes 1, 4 bits
     EXPECT_EQ(U32(Bmp, 46), 0u);             // biClrUsed
@@ -221,13 +221,13 @@ TEST(PcxDecoder, BmpStreamOfA16ColourPicture)
 TEST(PcxDecoder, BmpRowsTakeOnlyRowSizeBytesOfALongerLine)
 {
     // 16 colours, 100 pixels, BytesPerLine 14: merged rows of 56 bytes, BMP rows of 52.
-    TPcxSpec Spec;
-    Spec.BitsPerPixel = 1;
-    Spec.NPlanes = 4;
-    Spec.XMax = 99;
-    Spec.BytesPerLine = 14;
+    TPcxHeaderFields Header;
+    Header.BitsPerPixel = 1;
+    Header.NPlanes = 4;
+    Header.XMax = 99;
+    Header.BytesPerLine = 14;
     const Bytes Data{0xCE, 0xFF, 0xEA, 0x00};  // plane 0 all ones, the other three planes 0
-    const Bytes Bmp = BmpStream(MakePcx(Spec, Data));
+    const Bytes Bmp = BmpStream(MakePcx(Header, Data));
     ASSERT_EQ(Bmp.size(), 14u + 40 + 64 + 52);
     EXPECT_EQ(U32(Bmp, 34), 52u);
     EXPECT_EQ(Bytes(Bmp.begin() + 118, Bmp.end()), Bytes(52, 0x11));
@@ -236,24 +236,24 @@ TEST(PcxDecoder, BmpRowsTakeOnlyRowSizeBytesOfALongerLine)
 TEST(PcxDecoder, RowsLongerThanTheLineEndInZeros)
 {
     // 256 colours, 5 pixels, BytesPerLine 5: rows of 8 bytes, 5 decoded.
-    TPcxSpec Spec;
-    Spec.XMax = 4;
-    Spec.BytesPerLine = 5;
-    const Bytes Bmp = BmpStream(MakePcx(Spec, {7, 0xC9, 8}, PaletteTail()));
+    TPcxHeaderFields Header;
+    Header.XMax = 4;
+    Header.BytesPerLine = 5;
+    const Bytes Bmp = BmpStream(MakePcx(Header, {7, 0xC9, 8}, PaletteTail()));
     EXPECT_EQ(Bytes(Bmp.end() - 8, Bmp.end()), (Bytes{7, 8, 8, 8, 8, 0, 0, 0}));
 }
 
 TEST(PcxBitmap, ReadsThroughTheBmpReaderTopLineOnTop)
 {
-    TPcxSpec Spec;
-    Spec.XMin = 10;
-    Spec.XMax = 19;  // width 10, as XMin 0, XMax 9
-    Spec.YMin = -1;
-    Spec.YMax = 1;  // height 3
-    Spec.BytesPerLine = 10;
-    Spec.Encoding = 0;  // still run-length decoded
+    TPcxHeaderFields Header;
+    Header.XMin = 10;
+    Header.XMax = 19;  // width 10, as XMin 0, XMax 9
+    Header.YMin = -1;
+    Header.YMax = 1;  // height 3
+    Header.BytesPerLine = 10;
+    Header.Encoding = 0;  // still run-length decoded
     const Bytes Data{0xCA, 1, 0xCA, 2, 0xCA, 3};
-    const TPCXBitmap Bitmap = Load(MakePcx(Spec, Data, PaletteTail()));
+    const TPCXBitmap Bitmap = Load(MakePcx(Header, Data, PaletteTail()));
     ASSERT_EQ(Bitmap.Width(), 10);
     ASSERT_EQ(Bitmap.Height(), 3);
     EXPECT_EQ(Bitmap.BitsPerPixel(), 8);
@@ -267,31 +267,31 @@ TEST(PcxBitmap, ReadsThroughTheBmpReaderTopLineOnTop)
 
 TEST(PcxBitmap, WithoutThePaletteMarkerTheTableIsAGrayRamp)
 {
-    TPcxSpec Spec;
-    Spec.XMax = 1;
-    Spec.BytesPerLine = 2;
+    TPcxHeaderFields Header;
+    Header.XMax = 1;
+    Header.BytesPerLine = 2;
     Bytes Tail = PaletteTail();
     Tail[0] = 0;
-    const TPCXBitmap Bitmap = Load(MakePcx(Spec, {5, 0xC1, 250}, Tail));
+    const TPCXBitmap Bitmap = Load(MakePcx(Header, {5, 0xC1, 250}, Tail));
     ASSERT_EQ(Bitmap.ColorTable().size(), 256u);
     for (int I = 0; I < 256; ++I)
         EXPECT_EQ(Bitmap.ColorTable()[size_t(I)], (TRGBQuad{uint8_t(I), uint8_t(I), uint8_t(I), 0}));
     EXPECT_EQ(Bitmap.ScanLine(0)[0], 5);
     EXPECT_EQ(Bitmap.ScanLine(0)[1], 250);
     // A file shorter than 769 bytes has no marker either.
-    EXPECT_EQ(Load(MakePcx(Spec, {5, 6})).ColorTable()[6], (TRGBQuad{6, 6, 6, 0}));
+    EXPECT_EQ(Load(MakePcx(Header, {5, 6})).ColorTable()[6], (TRGBQuad{6, 6, 6, 0}));
 }
 
 TEST(PcxBitmap, UnsupportedKindsGoToTheBmpReaderFromByte70)
 {
     const std::pair<uint8_t, uint8_t> Kinds[] = {{8, 3}, {1, 1}, {4, 1}, {2, 4}};
     for (auto [Bits, Planes] : Kinds) {
-        TPcxSpec Spec;
-        Spec.BitsPerPixel = Bits;
-        Spec.NPlanes = Planes;
-        Spec.XMax = 7;
-        Spec.BytesPerLine = 8;
-        const Bytes File = MakePcx(Spec, Bytes(100, 1));
+        TPcxHeaderFields Header;
+        Header.BitsPerPixel = Bits;
+        Header.NPlanes = Planes;
+        Header.XMax = 7;
+        Header.BytesPerLine = 8;
+        const Bytes File = MakePcx(Header, Bytes(100, 1));
         EXPECT_TRUE(BmpStream(File).empty());
         try {
             Load(File);
@@ -313,37 +313,37 @@ TEST(PcxBitmap, ShortFilesThatAreNoPcxGiveAnEmptyBitmap)
 
 TEST(PcxBitmap, PicturesWithoutPixelsAreNotValid)
 {
-    TPcxSpec Spec;
-    Spec.XMin = 5;
-    Spec.XMax = 4;  // width 0
-    Spec.BytesPerLine = 2;
-    EXPECT_THROW(Load(MakePcx(Spec, Bytes(10, 1))), EInvalidGraphic);
-    Spec.XMax = 5;
-    Spec.YMin = 3;
-    Spec.YMax = -3;  // height -5
-    EXPECT_THROW(Load(MakePcx(Spec, Bytes(10, 1))), EInvalidGraphic);
+    TPcxHeaderFields Header;
+    Header.XMin = 5;
+    Header.XMax = 4;  // width 0
+    Header.BytesPerLine = 2;
+    EXPECT_THROW(Load(MakePcx(Header, Bytes(10, 1))), EInvalidGraphic);
+    Header.XMax = 5;
+    Header.YMin = 3;
+    Header.YMax = -3;  // height -5
+    EXPECT_THROW(Load(MakePcx(Header, Bytes(10, 1))), EInvalidGraphic);
 }
 
 TEST(PcxBitmap, SizesAreCheckedBeforeAnyMemoryIsSetAside)
 {
-    TPcxSpec Spec;
-    Spec.XMax = 32766;
-    Spec.YMin = -32768;
-    Spec.YMax = 32767;  // 32767 x 65536: 2 GiB of rows
-    Spec.BytesPerLine = 32767;
-    EXPECT_THROW(Load(MakePcx(Spec, Bytes(10, 1))), EPictureTooLarge);
-    Spec.BitsPerPixel = 1;
-    Spec.NPlanes = 4;
-    Spec.XMin = -32768;
-    Spec.XMax = 32767;  // 65536 x 65536 in 16 colours: 2 GiB of rows
-    Spec.BytesPerLine = 8192;
-    EXPECT_THROW(Load(MakePcx(Spec, Bytes(10, 1))), EPictureTooLarge);
+    TPcxHeaderFields Header;
+    Header.XMax = 32766;
+    Header.YMin = -32768;
+    Header.YMax = 32767;  // 32767 x 65536: 2 GiB of rows
+    Header.BytesPerLine = 32767;
+    EXPECT_THROW(Load(MakePcx(Header, Bytes(10, 1))), EPictureTooLarge);
+    Header.BitsPerPixel = 1;
+    Header.NPlanes = 4;
+    Header.XMin = -32768;
+    Header.XMax = 32767;  // 65536 x 65536 in 16 colours: 2 GiB of rows
+    Header.BytesPerLine = 8192;
+    EXPECT_THROW(Load(MakePcx(Header, Bytes(10, 1))), EPictureTooLarge);
 
     // 30000 x 30000 fits, but 40 bytes of data cannot make its scan lines.
-    Spec.XMin = Spec.YMin = 0;
-    Spec.XMax = Spec.YMax = 29999;
-    Spec.BytesPerLine = 30000;
-    EXPECT_THROW(Load(MakePcx(Spec, Bytes(40, 0xFF))), EReadError);
+    Header.XMin = Header.YMin = 0;
+    Header.XMax = Header.YMax = 29999;
+    Header.BytesPerLine = 30000;
+    EXPECT_THROW(Load(MakePcx(Header, Bytes(40, 0xFF))), EReadError);
 }
 
 TEST(PcxBitmap, ScanLinesTooShortForTheWidthAreNotValid)
@@ -356,13 +356,13 @@ TEST(PcxBitmap, ScanLinesTooShortForTheWidthAreNotValid)
     };
     const Case Cases[] = {{8, 1, 4, 4}, {8, 1, 13825, 0}, {8, 1, 0, -2}, {1, 4, 8, 1}, {1, 4, 13825, 0}};
     for (const Case& C : Cases) {
-        TPcxSpec Spec;
-        Spec.BitsPerPixel = C.BitsPerPixel;
-        Spec.NPlanes = C.NPlanes;
-        Spec.XMax = C.XMax;
-        Spec.YMax = 17000;
-        Spec.BytesPerLine = C.BytesPerLine;
-        EXPECT_THROW(Load(MakePcx(Spec, Bytes(40, 0))), EInvalidGraphic) << C.XMax << " " << C.BytesPerLine;
+        TPcxHeaderFields Header;
+        Header.BitsPerPixel = C.BitsPerPixel;
+        Header.NPlanes = C.NPlanes;
+        Header.XMax = C.XMax;
+        Header.YMax = 17000;
+        Header.BytesPerLine = C.BytesPerLine;
+        EXPECT_THROW(Load(MakePcx(Header, Bytes(40, 0))), EInvalidGraphic) << C.XMax << " " << C.BytesPerLine;
     }
 }
 

@@ -1,0 +1,82 @@
+// What every fuzzer does with one input, and what the test suite does again
+// with every input fuzzing ever found at fault: the bytes become a file with
+// the given extension, which is loaded as the window loads a selected file,
+// turned into the engine's buffer and written back as BMP. Every failure must
+// be an error with a message; nothing may crash, leak or hang.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "pictures/bitmap_rows.h"
+#include "pictures/jpeg/jpeg_image.h"
+#include "pictures/picture.h"
+#include "pictures/stream.h"
+#include "pixel/fast_bmp.h"
+
+namespace KelvaneFuzz {
+
+// Pictures larger than this are only loaded: turning them into 24-bit
+// buffers would test the memory limit, not the readers.
+constexpr int64_t MaxConvertedPixels = int64_t(1) << 22;
+
+// A JPEG of a few bytes may claim hundreds of megapixels, which libjpeg then
+// decodes in full from nothing: a test of patience, not of the reader. Such
+// inputs are left out, as the other readers' sizes are bounded by their data.
+constexpr int64_t MaxDecodedJpegPixels = int64_t(1) << 24;
+
+// One file per extension and process, written anew for every input.
+inline const std::string& InputFile(const std::string& Extension)
+{
+    static std::map<std::string, std::string> Names;
+    std::string& Name = Names[Extension];
+    if (Name.empty()) {
+        Name = "/tmp/kelvane-fuzz-XXXXXX." + Extension;
+        const int Fd = mkstemps(Name.data(), int(Extension.size()) + 1);
+        if (Fd < 0)
+            std::abort();
+        close(Fd);
+    }
+    return Name;
+}
+
+inline bool JpegClaimsTooMuch(const uint8_t* Data, size_t Size)
+{
+    try {
+        TStream Header(std::vector<uint8_t>(Data, Data + Size));
+        TJPEGImage Image;
+        Image.LoadFromStream(Header);
+        return int64_t(Image.Width()) * Image.Height() > MaxDecodedJpegPixels;
+    } catch (const EError&) {
+        return false;
+    }
+}
+
+// Extension: "bmp", "pcx" or "jpg", as the file list would see the file.
+inline void ExerciseInput(const std::string& Extension, const uint8_t* Data, size_t Size)
+{
+    if (Extension == "jpg" && JpegClaimsTooMuch(Data, Size))
+        return;
+    const std::string& Name = InputFile(Extension);
+    std::FILE* File = std::fopen(Name.c_str(), "wb");
+    if (!File || std::fwrite(Data, 1, Size, File) != Size || std::fclose(File) != 0)
+        std::abort();
+    TPicture Picture;
+    try {
+        LoadPictureFile(Picture, Name);
+        const TBitmap& Bitmap = Picture.Bitmap();
+        if (int64_t(Bitmap.Width()) * Bitmap.Height() <= MaxConvertedPixels) {
+            TFastBmp::CreateFromBitmap(TBitmapRows(Bitmap));
+            Bitmap.SaveToBytes();
+        }
+    } catch (const EError&) {
+    }
+}
+
+}  // namespace KelvaneFuzz
