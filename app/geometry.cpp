@@ -19,18 +19,6 @@ int RoundSide(long double Value)
 
 }  // namespace
 
-TScaleOptions InRange(TScaleOptions O)
-{
-    O.BoxWidth = BoxSideRange.Nearest(O.BoxWidth);
-    O.BoxHeight = BoxSideRange.Nearest(O.BoxHeight);
-    O.SidePriority = SidePriorityRange.Nearest(O.SidePriority);
-    O.Sharpness = SharpnessRange.Nearest(O.Sharpness);
-    O.Spray = SprayRange.Nearest(O.Spray);
-    O.Rotation = RotationRange.Nearest(O.Rotation);
-    O.Quality = QualityRange.Nearest(O.Quality);
-    return O;
-}
-
 TTargetGeometry ComputeGeometry(double SourceAspect, int BoxWidth, int BoxHeight, int SidePriority)
 {
     const double BoxAspect = double(BoxWidth) / double(BoxHeight);

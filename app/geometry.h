@@ -4,49 +4,27 @@
 // picture the result is composed onto.
 #pragma once
 
-#include <cstdint>
-
 // Every option of one scaling, as the window's controls (or kelvane-batch's
 // arguments) hold it when a render starts. The defaults are the controls'
-// values on a first start.
+// values on a first start; each field's range, stored name, control and
+// command-line option are in the table of app/options.h.
 struct TScaleOptions {
-    int BoxWidth = 400;     // target box, 1 to 4096 pixels
-    int BoxHeight = 300;    // 1 to 4096
+    int BoxWidth = 400;     // target box, in pixels
+    int BoxHeight = 300;
     int SidePriority = 0;   // 0 "N", 1 "M", 2 "X", 3 "Y"; -1 none chosen
     bool Center = true;     // the output picture has the box size, the result at its offsets
     bool Fit = false;       // the result is stretched over the whole box
     bool Tile = false;      // the box is filled with copies of the source before resizing
     bool Filter = true;     // cubic B-spline resampling instead of pixel replication
-    int Sharpness = 1;      // -5 to 5: below 0 blur by the magnitude, above 0 sharpen
-    int Spray = 0;          // 0 to 99; applied only when above 0
+    int Sharpness = 1;      // below 0 blur by the magnitude, above 0 sharpen
+    int Spray = 0;          // applied only when above 0
     bool Gray = false;
     bool Flip = false;      // mirror left to right
     bool Flop = false;      // mirror top to bottom
     int Rotation = 0;       // 0 none, 1 half turn, 2 quarter turn clockwise, 3 counter-clockwise
     bool Jpg = true;        // write JPEG into "jpg" rather than BMP into "bmp"
-    int Quality = 90;       // JPEG quality, 1 to 100
+    int Quality = 90;       // JPEG quality
 };
-
-// The closed range of a numeric option; Nearest brings a value from elsewhere
-// (typed text, a stored setting) to the nearest end of the range.
-struct TOptionRange {
-    int Min;
-    int Max;
-    constexpr int Nearest(int64_t Value) const
-    {
-        return Value < Min ? Min : Value > Max ? Max : int(Value);
-    }
-};
-
-inline constexpr TOptionRange BoxSideRange{1, 4096};
-inline constexpr TOptionRange SidePriorityRange{-1, 3};
-inline constexpr TOptionRange SharpnessRange{-5, 5};
-inline constexpr TOptionRange SprayRange{0, 99};
-inline constexpr TOptionRange RotationRange{0, 3};
-inline constexpr TOptionRange QualityRange{1, 100};
-
-// Every numeric option of Options brought to the nearest end of its range.
-TScaleOptions InRange(TScaleOptions Options);
 
 // Where the result lands in the box. Offsets are negative where the result is
 // larger than the box.

@@ -6,6 +6,7 @@
 #include "pictures/bitmap_canvas.h"
 #include "pictures/bitmap_rows.h"
 #include "pixel/errors.h"
+#include "pixel/picture_size.h"
 #include "pixel/spline_filter.h"
 
 namespace {
@@ -14,8 +15,7 @@ namespace {
 // be held (its pixel memory would reach 2^31 bytes).
 void CheckBufferSize(int64_t Width, int64_t Height)
 {
-    const int64_t Bytes = (Width * 3 + Width % 4) * Height;
-    if (Bytes > INT32_MAX)
+    if (!PictureSize(Width, Height, TFastBmp::BitsPerPixel).Fits)
         throw EPictureTooLarge("The result would be " + std::to_string(Width) + "x" + std::to_string(Height) +
                                " pixels, more than a picture may hold. Choose a smaller box or another side priority.");
 }

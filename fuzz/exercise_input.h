@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "pictures/bitmap_rows.h"
+#include "pictures/bmp/bmp_codec.h"
 #include "pictures/jpeg/jpeg_image.h"
 #include "pictures/picture.h"
 #include "pictures/stream.h"
@@ -65,7 +66,8 @@ inline void ExerciseInput(const std::string& Extension, const uint8_t* Data, siz
         return;
     const std::string& Name = InputFile(Extension);
     std::FILE* File = std::fopen(Name.c_str(), "wb");
-    if (!File || std::fwrite(Data, 1, Size, File) != Size || std::fclose(File) != 0)
+    // An empty input comes without a buffer: nothing to write then.
+    if (!File || (Size > 0 && std::fwrite(Data, 1, Size, File) != Size) || std::fclose(File) != 0)
         std::abort();
     TPicture Picture;
     try {
@@ -73,7 +75,7 @@ inline void ExerciseInput(const std::string& Extension, const uint8_t* Data, siz
         const TBitmap& Bitmap = Picture.Bitmap();
         if (int64_t(Bitmap.Width()) * Bitmap.Height() <= MaxConvertedPixels) {
             TFastBmp::CreateFromBitmap(TBitmapRows(Bitmap));
-            Bitmap.SaveToBytes();
+            EncodeBmp(Bitmap);
         }
     } catch (const EError&) {
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "pictures/bitmap_canvas.h"
+#include "pictures/bmp/bmp_codec.h"
 #include "pictures/errors.h"
 #include "pixel/errors.h"
 
@@ -19,14 +20,13 @@ size_t PixelBytes(int Width, int Height, int BitsPerPixel)
 {
     if (Width < 0 || Height < 0)
         throw EError("Invalid picture size " + std::to_string(Width) + "x" + std::to_string(Height));
-    const int64_t Bytes = TBitmap::RowBytesFor(Width, BitsPerPixel) * Height;
-    if (Bytes > INT32_MAX)
+    const TPictureSize Size = PictureSize(Width, Height, BitsPerPixel);
+    if (!Size.Fits)
         throw EPictureTooLarge("A picture of " + std::to_string(Width) + "x" + std::to_string(Height) + " pixels at " +
-                               std::to_string(BitsPerPixel) + " bits per pixel needs " + std::to_string(Bytes) +
+                               std::to_string(BitsPerPixel) + " bits per pixel needs " + std::to_string(Size.Bytes) +
                                " bytes of memory, more than the 2147483647 bytes a picture may hold");
-    return size_t(Bytes);
+    return size_t(Size.Bytes);
 }
-
 
 }  // namespace
 
@@ -123,4 +123,14 @@ void TBitmap::Fill(TPixel Color)
 void TBitmap::FillBlack()
 {
     Fill(TPixel{0, 0, 0});
+}
+
+void TBitmap::LoadFromStream(TStream& Stream)
+{
+    TBitmap::operator=(DecodeBmp(Stream));
+}
+
+void TBitmap::SaveToFile(const std::string& FileName) const
+{
+    WriteBmpFile(*this, FileName);
 }

@@ -1,6 +1,7 @@
 // TBitmap: a picture in the BMP layout - 1, 4, 8, 16, 24 or 32 bits per pixel,
 // a colour table, optional colour masks for 16 and 32 bits, the resolution and
-// the OS/2 form of the file it was read from. It reads and writes BMP files.
+// the OS/2 form of the file it was read from. As a graphic it reads and writes
+// BMP files, through the BMP codec in pictures/bmp/.
 //
 // Rows are held top row first, each padded to a multiple of 4 bytes, exactly
 // as one BMP row. The bitmap keeps its format through every resize and
@@ -13,6 +14,7 @@
 
 #include "pictures/graphic.h"
 #include "pictures/pixel_memory.h"
+#include "pixel/picture_size.h"
 #include "pixel/pixel.h"
 
 struct TRGBQuad {
@@ -74,8 +76,7 @@ public:
     void SetSize(int Width, int Height);
 
     // Bytes of one row: bits per pixel x width, rounded up to 32 bits.
-    int RowBytes() const { return RowBytesFor(FWidth, FBitsPerPixel); }
-    static int64_t RowBytesFor(int64_t Width, int BitsPerPixel) { return (Width * BitsPerPixel + 31) / 32 * 4; }
+    int RowBytes() const { return int(RowBytesFor(FWidth, FBitsPerPixel)); }
     // Row Y, counted from the top: RowBytes() bytes.
     uint8_t* ScanLine(int Y) { return FPixels.Data() + size_t(Y) * size_t(RowBytes()); }
     const uint8_t* ScanLine(int Y) const { return FPixels.Data() + size_t(Y) * size_t(RowBytes()); }
@@ -84,22 +85,18 @@ public:
     // palette bitmaps).
     void FillBlack();
 
-    // The BMP reader: an empty stream gives an empty bitmap; otherwise a BMP
-    // file from the stream's position.
+    // Changes the size, keeping the format, with every pixel byte 0. Raises
+    // EPictureTooLarge as SetSize does.
+    void Allocate(int Width, int Height);
+
+    // Reads the BMP file from the stream's position (DecodeBmp); an empty
+    // stream gives an empty bitmap.
     void LoadFromStream(TStream& Stream) override;
-    // The BMP file of this bitmap. Raises EInvalidGraphic for an empty bitmap.
-    std::vector<uint8_t> SaveToBytes() const;
-    // Writes the BMP file atomically; an empty bitmap writes no file and raises.
+    // Writes the BMP file atomically (WriteBmpFile); an empty bitmap writes
+    // no file and raises.
     void SaveToFile(const std::string& FileName) const override;
 
 private:
-    // Sets the size with every pixel byte 0.
-    void Allocate(int Width, int Height);
-    // The BMP file: its size (raising EInvalidGraphic when there is no
-    // picture to write), where its pixels start, and its bytes.
-    size_t BmpFileSize() const;
-    size_t PixelOffset() const;
-    void WriteBmp(uint8_t* To) const;
     // Paints every pixel in the colour of the bitmap's format nearest to Color.
     void Fill(TPixel Color);
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "pictures/little_endian.h"
 #include "pictures/mask_channel.h"
 #include "pictures/nearest_color.h"
 
@@ -47,9 +48,7 @@ void TBitmapCanvas::WriteSpan(int X, int Y, const TPixel* Pixels, int Count)
         const TMaskChannel R(Masks.Red), G(Masks.Green), B(Masks.Blue);
         for (int I = 0; I < Count; ++I) {
             const uint32_t P = R.Write(Pixels[I].R) | G.Write(Pixels[I].G) | B.Write(Pixels[I].B);
-            uint8_t* To = Row + size_t(X + I) * Bytes;
-            for (int K = 0; K < Bytes; ++K)
-                To[K] = uint8_t(P >> (8 * K));
+            PutLE(Row + size_t(X + I) * Bytes, P, size_t(Bytes));
         }
         break;
     }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "pictures/little_endian.h"
 #include "pictures/mask_channel.h"
 
 TBitmapRows::TBitmapRows(const TBitmap& Bitmap) : FBitmap(Bitmap), FPalette{}
@@ -36,7 +37,7 @@ void TBitmapRows::ReadRow(int Y, TPixel* Line) const
         const TColorMasks Masks = FBitmap.Masks();
         const TMaskChannel R(Masks.Red), G(Masks.Green), B(Masks.Blue);
         for (int X = 0; X < Width; ++X) {
-            const uint32_t P = uint32_t(Row[2 * X] | Row[2 * X + 1] << 8);
+            const uint32_t P = GetLE16(Row + 2 * X);
             Line[X] = TPixel{B.Read(P), G.Read(P), R.Read(P)};
         }
         break;
@@ -50,8 +51,7 @@ void TBitmapRows::ReadRow(int Y, TPixel* Line) const
         }
         const TMaskChannel R(Masks.Red), G(Masks.Green), B(Masks.Blue);
         for (int X = 0; X < Width; ++X) {
-            const uint32_t P = uint32_t(Row[4 * X]) | uint32_t(Row[4 * X + 1]) << 8 | uint32_t(Row[4 * X + 2]) << 16 |
-                               uint32_t(Row[4 * X + 3]) << 24;
+            const uint32_t P = GetLE32(Row + 4 * X);
             Line[X] = TPixel{B.Read(P), G.Read(P), R.Read(P)};
         }
         break;

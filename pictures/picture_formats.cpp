@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "pictures/bitmap.h"
-
 namespace {
 
 std::string Lower(std::string Text)
@@ -21,7 +19,7 @@ TPictureFormats MakeProgramFormats()
     Formats.RegisterFileFormat("wmf", "Metafiles", nullptr);
     Formats.RegisterFileFormat("emf", "Enhanced Metafiles", nullptr);
     Formats.RegisterFileFormat("ico", "Icons", nullptr);
-    Formats.RegisterFileFormat("bmp", "Bitmaps", [] { return std::unique_ptr<TGraphic>(new TBitmap); });
+    RegisterBmpFormat(Formats);
     RegisterPcxFormat(Formats);
     RegisterJpegFormats(Formats);
     return Formats;

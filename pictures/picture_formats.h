@@ -35,6 +35,8 @@ private:
 // wmf, emf and ico (only for the mask; never read), bmp, then pcx, jpeg, jpg.
 const TPictureFormats& PictureFormats();
 
+// Provided by the BMP support: adds "bmp" ("Bitmaps").
+void RegisterBmpFormat(TPictureFormats& Formats);
 // Provided by the PCX support: adds "pcx" ("PCX Files").
 void RegisterPcxFormat(TPictureFormats& Formats);
 // Provided by the JPEG support: adds "jpeg" and then "jpg" ("JPEG Image File").

@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "pictures/errors.h"
+#include "pictures/little_endian.h"
+#include "pixel/picture_size.h"
 
 namespace {
 
@@ -34,12 +36,12 @@ TStream TStream::FromFile(const std::string& FileName)
     // far that turns out to be.
     struct stat Info {};
     const bool Regular = ::fstat(::fileno(File.get()), &Info) == 0 && S_ISREG(Info.st_mode);
-    const size_t Hint = Regular ? size_t(std::min<off_t>(Info.st_size, INT32_MAX)) : 0;
+    const size_t Hint = Regular ? size_t(std::min<off_t>(Info.st_size, MaxPictureBytes)) : 0;
     TPixelMemory Bytes(Hint + 1);
     size_t Used = 0;
     for (;;) {
         Used += std::fread(Bytes.Data() + Used, 1, Bytes.Size() - Used, File.get());
-        if (Used > size_t(INT32_MAX))
+        if (Used > size_t(MaxPictureBytes))
             CannotOpen(FileName, "The file is larger than 2147483647 bytes.");
         if (Used < Bytes.Size())
             break;
@@ -96,12 +98,10 @@ uint8_t TStream::ReadU8()
 
 uint16_t TStream::ReadU16()
 {
-    const uint8_t* P = Take(2);
-    return uint16_t(P[0] | P[1] << 8);
+    return GetLE16(Take(2));
 }
 
 uint32_t TStream::ReadU32()
 {
-    const uint8_t* P = Take(4);
-    return uint32_t(P[0]) | uint32_t(P[1]) << 8 | uint32_t(P[2]) << 16 | uint32_t(P[3]) << 24;
+    return GetLE32(Take(4));
 }

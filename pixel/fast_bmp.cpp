@@ -19,14 +19,14 @@ void TFastBmp::Describe(int Width, int Height)
 {
     if (Width < 0 || Height < 0)
         throw EError("Invalid picture size " + std::to_string(Width) + "x" + std::to_string(Height));
-    const int64_t Bytes = StrideFor(Width) * Height;
-    if (Bytes > INT32_MAX)
+    const TPictureSize Size = PictureSize(Width, Height, BitsPerPixel);
+    if (!Size.Fits)
         throw EPictureTooLarge("A picture of " + std::to_string(Width) + "x" + std::to_string(Height) +
-                               " pixels needs " + std::to_string(Bytes) +
+                               " pixels needs " + std::to_string(Size.Bytes) +
                                " bytes of memory, more than the 2147483647 bytes a picture may hold");
     FWidth = Width;
     FHeight = Height;
-    FSize = int32_t(Bytes);
+    FSize = int32_t(Size.Bytes);
     if (FSize > 0) {
         // calloc hands out zeroed pages: a blank buffer is black and its gaps are 0.
         FBits.reset(static_cast<uint8_t*>(std::calloc(size_t(FSize), 1)));

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "pixel/picture_size.h"
 #include "pixel/pixel.h"
 #include "pixel/surfaces.h"
 
@@ -34,8 +35,10 @@ public:
     TFastBmp& operator=(const TFastBmp&) = delete;
     ~TFastBmp() = default;
 
-    // Bytes per row: Width * 3 + Width mod 4.
-    static constexpr int64_t StrideFor(int Width) { return int64_t(Width) * 3 + Width % 4; }
+    static constexpr int BitsPerPixel = 8 * int(sizeof(TPixel));
+    // Bytes per row: Width * 3 rounded up to a multiple of 4, that is
+    // Width * 3 + Width mod 4.
+    static constexpr int64_t StrideFor(int Width) { return RowBytesFor(Width, BitsPerPixel); }
 
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }

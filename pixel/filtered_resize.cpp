@@ -22,5 +22,5 @@ void FilteredResizeWith(const TFilterPasses& Passes, const TFastBmp& Source, TFa
 
 void TFastBmp::FilteredResize(TFastBmp& Dest, TFilterFunction Filter, float Support) const
 {
-    FilteredResizeWith(FastestPasses(), *this, Dest, Filter, Support);
+    FilteredResizeWith(PassesFor(EngineCpuLevel()), *this, Dest, Filter, Support);
 }

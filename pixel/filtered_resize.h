@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "pixel/cpu_level.h"
 #include "pixel/fast_bmp.h"
 #include "pixel/taps.h"
 
@@ -26,10 +27,9 @@ extern const TFilterPasses PortablePasses;
 extern const TFilterPasses Avx2Passes;
 extern const TFilterPasses Avx512Passes;
 
-bool HasAvx2();
-bool HasAvx512();
-// The fastest of the passes above that the processor can run.
-const TFilterPasses& FastestPasses();
+// The passes of Level: the portable ones at the plain level, the AVX2 or the
+// AVX-512 ones at those levels. The processor must run Level.
+const TFilterPasses& PassesFor(TCpuLevel Level);
 
 // FilteredResize of Source into Dest with the given passes.
 void FilteredResizeWith(const TFilterPasses& Passes, const TFastBmp& Source, TFastBmp& Dest,

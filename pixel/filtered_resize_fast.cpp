@@ -223,18 +223,12 @@ const TFilterPasses PortablePasses{HorizontalPortable, VerticalPortable};
 const TFilterPasses Avx2Passes{HorizontalVector<Avx2Kernels>, VerticalVector<Avx2Kernels>};
 const TFilterPasses Avx512Passes{HorizontalVector<Avx512Kernels>, VerticalVector<Avx512Kernels>};
 
-bool HasAvx2()
+const TFilterPasses& PassesFor(TCpuLevel Level)
 {
-    return __builtin_cpu_supports("avx2");
-}
-
-bool HasAvx512()
-{
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("avx512vl");
-}
-
-const TFilterPasses& FastestPasses()
-{
-    return HasAvx512() ? Avx512Passes : HasAvx2() ? Avx2Passes : PortablePasses;
+    switch (Level) {
+    case TCpuLevel::Avx512: return Avx512Passes;
+    case TCpuLevel::Avx2: return Avx2Passes;
+    case TCpuLevel::Plain: break;
+    }
+    return PortablePasses;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite: the optimised build, the
-# engine and file tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and a short run of every fuzzer.
+# Builds everything and runs the whole test suite: the optimised build, every
+# test again under AddressSanitizer and UndefinedBehaviorSanitizer (the window
+# on Qt's offscreen platform in both), and a short run of every fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh test
@@ -13,11 +13,9 @@ cmake --build build -j "$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs"
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Sanitize \
-      -DKELVANE_WITH_WINDOW=OFF -DKELVANE_WITH_BENCH=OFF
+      -DKELVANE_WITH_WINDOW=ON -DKELVANE_WITH_TESTS=ON -DKELVANE_WITH_BENCH=OFF
 cmake --build build-sanitize -j "$jobs"
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+QT_QPA_PLATFORM=offscreen ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 
-if [ -x tools/fuzz.sh ]; then
-  bash tools/fuzz.sh
-fi
+bash tools/fuzz.sh
 echo "All tests passed."

@@ -1,32 +1,79 @@
 #include "app/batch/batch_arguments.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
+#include "app/options.h"
+
 namespace {
 
-int ParseInteger(const std::string& Option, const std::string& Text, int Low, int High)
+int ParseInteger(const std::string& Option, const std::string& Text, TOptionRange Range)
 {
     int Value = 0;
     const char* End = Text.data() + Text.size();
     const auto [Ptr, Error] = std::from_chars(Text.data(), End, Value);
-    if (Text.empty() || Error != std::errc() || Ptr != End || Value < Low || Value > High)
-        throw EUsageError(Option + " takes a whole number from " + std::to_string(Low) + " to " +
-                          std::to_string(High) + ", not \"" + Text + "\"");
+    if (Text.empty() || Error != std::errc() || Ptr != End || Value < Range.Min || Value > Range.Max)
+        throw EUsageError(Option + " takes a whole number from " + std::to_string(Range.Min) + " to " +
+                          std::to_string(Range.Max) + ", not \"" + Text + "\"");
     return Value;
 }
 
-int ParseChoice(const std::string& Option, const std::string& Text,
-                std::initializer_list<std::pair<const char*, int>> Choices)
+// The choices' words joined by Separator, the last two by LastSeparator.
+std::string Words(std::span<const TOptionChoice> Choices, const char* Separator, const char* LastSeparator)
 {
-    std::string Names;
-    for (const auto& [Name, Value] : Choices) {
-        if (Text == Name)
-            return Value;
-        Names += Names.empty() ? "" : ", ";
-        Names += Name;
+    std::string Text;
+    for (size_t I = 0; I < Choices.size(); ++I) {
+        if (I > 0) Text += I + 1 == Choices.size() ? LastSeparator : Separator;
+        Text += Choices[I].Word;
     }
-    throw EUsageError(Option + " takes one of " + Names + ", not \"" + Text + "\"");
+    return Text;
+}
+
+int ParseChoice(const std::string& Option, const std::string& Text, std::span<const TOptionChoice> Choices)
+{
+    for (const TOptionChoice& Choice : Choices)
+        if (Text == Choice.Word)
+            return Choice.Value;
+    throw EUsageError(Option + " takes one of " + Words(Choices, ", ", ", ") + ", not \"" + Text + "\"");
+}
+
+const TScaleOption* OptionWithFlag(const std::string& Flag)
+{
+    for (const TScaleOption& Option : ScaleOptionTable())
+        if (Flag == Option.Flag)
+            return &Option;
+    return nullptr;
+}
+
+// The option's description in --help, its placeholders filled in.
+std::string Description(const TScaleOption& Option)
+{
+    std::string Default = std::to_string(Option.Default());
+    for (const TOptionChoice& Choice : Option.Choices)
+        if (Choice.Value == Option.Default())
+            Default = Choice.Word;
+    const std::pair<std::string, std::string> Fields[] = {{"{min}", std::to_string(Option.Range.Min)},
+                                                          {"{max}", std::to_string(Option.Range.Max)},
+                                                          {"{default}", Default},
+                                                          {"{choices}", Words(Option.Choices, ", ", " or ")}};
+    std::string Text = Option.Help;
+    for (const auto& [Field, Value] : Fields)
+        if (const size_t At = Text.find(Field); At != std::string::npos)
+            Text.replace(At, Field.size(), Value);
+    return Text;
+}
+
+// One entry of the option list: the option and its placeholder, then its
+// description, whose lines all start in the same column.
+std::string OptionLine(const std::string& Option, const char* Placeholder, const std::string& Description)
+{
+    constexpr size_t DescriptionColumn = 21;
+    std::string Line = "  " + Option + (Placeholder ? std::string(" ") + Placeholder : "");
+    Line.resize(std::max(Line.size() + 2, DescriptionColumn), ' ');
+    for (char C : Description)
+        Line += C == '\n' ? "\n" + std::string(DescriptionColumn, ' ') : std::string(1, C);
+    return Line + "\n";
 }
 
 }  // namespace
@@ -62,52 +109,36 @@ TBatchArguments ParseBatchArguments(const std::vector<std::string>& Args, const 
                 throw EUsageError(Name + " needs a value");
             return Args[++I];
         };
-        const auto Flag = [&](bool& Target, bool Set) {
+        const auto NoValue = [&] {
             if (Attached)
                 throw EUsageError(Name + " takes no value");
-            Target = Set;
+        };
+        const auto Flag = [&](bool& Target) {
+            NoValue();
+            Target = true;
         };
 
-        if (Name == "--width")
-            O.BoxWidth = ParseInteger(Name, Value(), 1, 4096);
-        else if (Name == "--height")
-            O.BoxHeight = ParseInteger(Name, Value(), 1, 4096);
-        else if (Name == "--priority")
-            O.SidePriority = ParseChoice(Name, Value(), {{"N", 0}, {"M", 1}, {"X", 2}, {"Y", 3}, {"none", -1}});
-        else if (Name == "--no-center")
-            Flag(O.Center, false);
-        else if (Name == "--fit")
-            Flag(O.Fit, true);
-        else if (Name == "--tile")
-            Flag(O.Tile, true);
-        else if (Name == "--no-filter")
-            Flag(O.Filter, false);
-        else if (Name == "--gray")
-            Flag(O.Gray, true);
-        else if (Name == "--flip")
-            Flag(O.Flip, true);
-        else if (Name == "--flop")
-            Flag(O.Flop, true);
-        else if (Name == "--sharpness")
-            O.Sharpness = ParseInteger(Name, Value(), -5, 5);
-        else if (Name == "--spray")
-            O.Spray = ParseInteger(Name, Value(), 0, 99);
-        else if (Name == "--rotate")
-            O.Rotation = ParseChoice(Name, Value(), {{"none", 0}, {"180", 1}, {"90cw", 2}, {"90ccw", 3}});
-        else if (Name == "--bmp") {
-            bool Bmp = false;
-            Flag(Bmp, true);
-            O.Jpg = !Bmp;
-        } else if (Name == "--quality")
-            O.Quality = ParseInteger(Name, Value(), 1, 100);
-        else if (Name == "--window-settings")
-            Flag(Result.WindowSettings, true);
+        if (const TScaleOption* Option = OptionWithFlag(Name)) {
+            switch (Option->Kind()) {
+            case TOptionKind::Number:
+                Option->Set(O, ParseInteger(Name, Value(), Option->Range));
+                break;
+            case TOptionKind::Choice:
+                Option->Set(O, ParseChoice(Name, Value(), Option->Choices));
+                break;
+            case TOptionKind::Check:
+                NoValue();
+                Option->Set(O, !Option->Default());
+                break;
+            }
+        } else if (Name == "--window-settings")
+            Flag(Result.WindowSettings);
         else if (Name == "--keep-going")
-            Flag(Result.KeepGoing, true);
+            Flag(Result.KeepGoing);
         else if (Name == "--help")
-            Flag(Result.Help, true);
+            Flag(Result.Help);
         else if (Name == "--version")
-            Flag(Result.Version, true);
+            Flag(Result.Version);
         else
             throw EUsageError("unknown option \"" + Arg + "\"");
     }
@@ -118,32 +149,20 @@ TBatchArguments ParseBatchArguments(const std::vector<std::string>& Args, const 
 
 std::string BatchUsage()
 {
-    return "Usage: kelvane-batch [options] FOLDER\n"
-           "Scales every picture (BMP, JPEG, PCX) of FOLDER into a box and writes the results\n"
-           "into FOLDER/jpg (or FOLDER/bmp), exactly as \"Make all pictures\" does.\n"
-           "\n"
-           "  --width N          box width, 1 to 4096 (400)\n"
-           "  --height N         box height, 1 to 4096 (300)\n"
-           "  --priority P       side priority: N, M, X, Y or none (N)\n"
-           "  --no-center        the picture gets the result's size instead of the box's\n"
-           "  --fit              stretch the result over the whole box\n"
-           "  --tile             fill the box with copies of the picture first\n"
-           "  --no-filter        resize by pixel replication instead of the B-spline filter\n"
-           "  --sharpness N      -5 (blur) to 5 (sharpen), 0 for neither (1)\n"
-           "  --spray N          random pixel displacement, 0 to 99 (0)\n"
-           "  --gray             turn the result to gray\n"
-           "  --flip             mirror left to right\n"
-           "  --flop             mirror top to bottom\n"
-           "  --rotate R         none, 180, 90cw or 90ccw (none)\n"
-           "  --bmp              write BMP files into FOLDER/bmp instead of JPEG files\n"
-           "  --quality N        JPEG quality, 1 to 100 (90)\n"
-           "  --keep-going       report a picture that cannot be loaded and go on\n"
-           "  --window-settings  start from the options the window kept (box, Center, Fit,\n"
-           "                     Filter, side priority, sharpness, Gray, Flip, Flop, JPG,\n"
-           "                     quality); the other options change them\n"
-           "  --help             show this text\n"
-           "  --version          show the version\n"
-           "\n"
-           "Exit status: 0 when every picture was written, 1 when any was not, 2 for a bad command line.\n"
-           "Ctrl-C finishes the picture in progress, then stops.\n";
+    std::string Text = "Usage: kelvane-batch [options] FOLDER\n"
+                       "Scales every picture (BMP, JPEG, PCX) of FOLDER into a box and writes the results\n"
+                       "into FOLDER/jpg (or FOLDER/bmp), exactly as \"Make all pictures\" does.\n"
+                       "\n";
+    for (const TScaleOption& Option : ScaleOptionTable())
+        Text += OptionLine(Option.Flag, Option.Placeholder, Description(Option));
+    Text += OptionLine("--keep-going", nullptr, "report a picture that cannot be loaded and go on");
+    Text += OptionLine("--window-settings", nullptr,
+                       "start from the options the window kept (box, Center, Fit,\n"
+                       "Filter, side priority, sharpness, Gray, Flip, Flop, JPG,\n"
+                       "quality); the other options change them");
+    Text += OptionLine("--help", nullptr, "show this text");
+    Text += OptionLine("--version", nullptr, "show the version");
+    return Text + "\n"
+                  "Exit status: 0 when every picture was written, 1 when any was not, 2 for a bad command line.\n"
+                  "Ctrl-C finishes the picture in progress, then stops.\n";
 }

@@ -1,16 +1,16 @@
 #include "app/settings/settings_key.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <span>
 #include <sstream>
+#include <system_error>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "base/replace_file.h"
 
 namespace fs = std::filesystem;
 
@@ -111,42 +111,15 @@ void SkipBlanks(const std::string& Line, size_t& Pos)
 }
 
 // Writes Text to a new file beside Target and renames it over Target only
-// once it is complete and on disk.
+// once it is complete and on disk; the file stays readable by its owner only.
 void ReplaceFile(const fs::path& Target, const std::string& Text)
 {
     std::error_code Error;
     fs::create_directories(Target.parent_path(), Error);
-    std::string Temp = (Target.parent_path() / (Target.filename().string() + ".XXXXXX")).string();
-    int Fd = mkstemp(Temp.data());
-    if (Fd < 0) throw ESettingsError("Cannot write the settings: " + std::string(std::strerror(errno)));
-    const char* Data = Text.data();
-    size_t Left = Text.size();
-    bool Ok = true;
-    while (Ok && Left > 0) {
-        ssize_t Written = write(Fd, Data, Left);
-        if (Written < 0 && errno == EINTR) continue;
-        Ok = Written > 0;
-        if (Ok) {
-            Data += Written;
-            Left -= size_t(Written);
-        }
-    }
-    int Saved = Ok ? 0 : errno;
-    if (Ok && fsync(Fd) != 0) {
-        Ok = false;
-        Saved = errno;
-    }
-    if (close(Fd) != 0 && Ok) {
-        Ok = false;
-        Saved = errno;
-    }
-    if (Ok && std::rename(Temp.c_str(), Target.c_str()) != 0) {
-        Ok = false;
-        Saved = errno;
-    }
-    if (!Ok) {
-        unlink(Temp.c_str());
-        throw ESettingsError("Cannot write the settings: " + std::string(std::strerror(Saved)));
+    try {
+        ReplaceFileAtomically(Target.string(), std::as_bytes(std::span(Text)), TFileAccess::Owner);
+    } catch (const std::system_error& Failure) {
+        throw ESettingsError("Cannot write the settings: " + std::string(std::strerror(Failure.code().value())));
     }
 }
 

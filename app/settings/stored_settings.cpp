@@ -2,58 +2,91 @@
 
 namespace {
 
-// One entry per stored value, in the order of reading and writing.
-template <typename Settings, typename Visit>
-void ForEachValue(Settings& S, Visit&& V)
+TStoredValue Own(TStoredItem Item, const char* Name)
 {
-    V("X", S.Left);
-    V("Y", S.Top);
-    V("H", S.Height);
-    V("W", S.Width);
-    V("F", S.FileListWidth);
-    V("J", S.Jpg);
-    V("Jq", S.Quality);
-    V("Pc", S.Center);
-    V("Pf", S.Fit);
-    V("Flip", S.Flip);
-    V("Flop", S.Flop);
-    V("Gray", S.Gray);
-    V("Sp", S.SidePriority);
-    V("Sh", S.Sharpness);
-    V("Filter", S.Filter);
-    V("Dir", S.Dir);
-    V("IW", S.BoxWidth);
-    V("IH", S.BoxHeight);
+    return {Item, Name};
 }
 
-void Read(const TSettingsKey& Key, const char* Name, std::optional<int32_t>& Value) { Value = Key.ReadInteger(Name); }
-void Read(const TSettingsKey& Key, const char* Name, std::optional<bool>& Value) { Value = Key.ReadBool(Name); }
-void Read(const TSettingsKey& Key, const char* Name, std::optional<std::string>& Value) { Value = Key.ReadString(Name); }
+TStoredValue Kept(TOptionMember Member)
+{
+    const TScaleOption& Option = OptionOf(Member);
+    return {TStoredItem::Option, Option.StoredKey, &Option};
+}
 
-void Write(TSettingsKey& Key, const char* Name, const std::optional<int32_t>& Value) { Key.WriteInteger(Name, Value.value()); }
-void Write(TSettingsKey& Key, const char* Name, const std::optional<bool>& Value) { Key.WriteBool(Name, Value.value()); }
-void Write(TSettingsKey& Key, const char* Name, const std::optional<std::string>& Value) { Key.WriteString(Name, Value.value()); }
+// Every stored value, without its value, in the order of reading and writing.
+const std::vector<TStoredValue>& Order()
+{
+    static const std::vector<TStoredValue> Values{
+        Own(TStoredItem::Left, "X"),
+        Own(TStoredItem::Top, "Y"),
+        Own(TStoredItem::Height, "H"),
+        Own(TStoredItem::Width, "W"),
+        Own(TStoredItem::FileListWidth, "F"),
+        Kept(&TScaleOptions::Jpg),
+        Kept(&TScaleOptions::Quality),
+        Kept(&TScaleOptions::Center),
+        Kept(&TScaleOptions::Fit),
+        Kept(&TScaleOptions::Flip),
+        Kept(&TScaleOptions::Flop),
+        Kept(&TScaleOptions::Gray),
+        Kept(&TScaleOptions::SidePriority),
+        Kept(&TScaleOptions::Sharpness),
+        Kept(&TScaleOptions::Filter),
+        Own(TStoredItem::Dir, "Dir"),
+        Kept(&TScaleOptions::BoxWidth),
+        Kept(&TScaleOptions::BoxHeight),
+    };
+    return Values;
+}
+
+bool IsBoolean(const TStoredValue& V)
+{
+    return V.Option && V.Option->Kind() == TOptionKind::Check;
+}
+
+std::variant<int32_t, std::string> Read(const TSettingsKey& Key, const TStoredValue& V)
+{
+    if (V.Item == TStoredItem::Dir) return Key.ReadString(V.Name);
+    if (IsBoolean(V)) return int32_t(Key.ReadBool(V.Name));
+    return Key.ReadInteger(V.Name);
+}
+
+int32_t Integer(const TStoredSettings& S, const TStoredValue& V)
+{
+    switch (V.Item) {
+    case TStoredItem::Left: return S.Left;
+    case TStoredItem::Top: return S.Top;
+    case TStoredItem::Height: return S.Height;
+    case TStoredItem::Width: return S.Width;
+    case TStoredItem::FileListWidth: return S.FileListWidth;
+    default: return V.Option->Get(S.Options);
+    }
+}
 
 }  // namespace
 
-TStoredSettings ReadStoredSettings(const TSettingsKey& Key)
+std::vector<TStoredValue> ReadStoredSettings(const TSettingsKey& Key)
 {
-    TStoredSettings Settings;
-    bool Failed = false;
-    ForEachValue(Settings, [&](const char* Name, auto& Value) {
-        if (Failed) return;
-        try {
-            Read(Key, Name, Value);
-        } catch (const ESettingsError&) {
-            Failed = true;
+    std::vector<TStoredValue> Values;
+    try {
+        for (TStoredValue V : Order()) {
+            V.Value = Read(Key, V);
+            Values.push_back(std::move(V));
         }
-    });
-    return Settings;
+    } catch (const ESettingsError&) {
+        // This value and those after it are not read.
+    }
+    return Values;
 }
 
 void WriteStoredSettings(TSettingsKey& Key, const TStoredSettings& Settings)
 {
-    ForEachValue(Settings, [&](const char* Name, const auto& Value) {
-        Write(Key, Name, Value);
-    });
+    for (const TStoredValue& V : Order()) {
+        if (V.Item == TStoredItem::Dir)
+            Key.WriteString(V.Name, Settings.Dir);
+        else if (IsBoolean(V))
+            Key.WriteBool(V.Name, Integer(Settings, V) != 0);
+        else
+            Key.WriteInteger(V.Name, Integer(Settings, V));
+    }
 }

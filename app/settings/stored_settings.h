@@ -1,40 +1,46 @@
 // The values the main window keeps between runs, in the order in which they
-// are read and written. Reading stops at the first value that cannot be read:
-// the values before it are present, it and all after it are absent, and the
-// window keeps its defaults for those.
+// are read and written: its placement and the file list's width, the options
+// that the table of options gives a stored name, and its folder, which comes
+// before the box. Reading stops at the first value that cannot be read: the
+// values before it are read, it and all after it are not, and the window
+// keeps its defaults for those.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
+#include <variant>
+#include <vector>
 
+#include "app/options.h"
 #include "app/settings/settings_key.h"
 
-struct TStoredSettings {
-    std::optional<int32_t> Left;            // "X"
-    std::optional<int32_t> Top;             // "Y"
-    std::optional<int32_t> Height;          // "H", frame included
-    std::optional<int32_t> Width;           // "W", frame included
-    std::optional<int32_t> FileListWidth;   // "F"
-    std::optional<bool> Jpg;                // "J"
-    std::optional<int32_t> Quality;         // "Jq"
-    std::optional<bool> Center;             // "Pc"
-    std::optional<bool> Fit;                // "Pf"
-    std::optional<bool> Flip;               // "Flip"
-    std::optional<bool> Flop;               // "Flop"
-    std::optional<bool> Gray;               // "Gray"
-    std::optional<int32_t> SidePriority;    // "Sp"
-    std::optional<int32_t> Sharpness;       // "Sh"
-    std::optional<bool> Filter;             // "Filter"
-    std::optional<std::string> Dir;         // "Dir"; empty when not stored
-    std::optional<int32_t> BoxWidth;        // "IW"
-    std::optional<int32_t> BoxHeight;       // "IH"
+// What a stored value holds: one of the window's own values, or an option.
+enum class TStoredItem { Left, Top, Height, Width, FileListWidth, Option, Dir };
+
+// One value as read, as stored: the controls that take it bring it into its
+// range.
+struct TStoredValue {
+    TStoredItem Item;
+    const char* Name;                      // its name in the store
+    const TScaleOption* Option = nullptr;  // the option, for TStoredItem::Option
+    // An integer, a Boolean as 1 or 0, or the folder (empty when not stored).
+    std::variant<int32_t, std::string> Value{};
 };
 
-// Reads the values in order until the first one that is missing or of the
-// wrong type. Values are as stored; the controls that take them bring them
-// into their ranges.
-TStoredSettings ReadStoredSettings(const TSettingsKey& Key);
+// The values in order up to the first one that is missing or of the wrong
+// type.
+std::vector<TStoredValue> ReadStoredSettings(const TSettingsKey& Key);
 
-// Writes every value, in order. All fields must be present.
+// Everything the window writes.
+struct TStoredSettings {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Height = 0;  // frame included
+    int32_t Width = 0;   // frame included
+    int32_t FileListWidth = 0;
+    TScaleOptions Options;  // those with a stored name are written
+    std::string Dir;
+};
+
+// Writes every value, in order.
 void WriteStoredSettings(TSettingsKey& Key, const TStoredSettings& Settings);

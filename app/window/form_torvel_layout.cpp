@@ -19,6 +19,7 @@
 
 #include <algorithm>
 
+#include "app/options.h"
 #include "app/window/file_list_box.h"
 #include "app/window/preview_image.h"
 #include "app/window/radio_group.h"
@@ -32,25 +33,36 @@ T* Named(T* Widget, const char* Name)
     return Widget;
 }
 
-QSpinBox* SpinEdit(const char* Name, int Min, int Max, int Value)
+// The controls of the options take their ranges and first values from the
+// table of options, which names the option each control holds.
+
+QSpinBox* SpinEdit(const char* Name)
 {
+    const TScaleOption& Option = OptionHeldBy(Name);
     auto* Spin = Named(new QSpinBox, Name);
-    Spin->setRange(Min, Max);
-    Spin->setValue(Value);
+    Spin->setRange(Option.Range.Min, Option.Range.Max);
+    Spin->setValue(Option.Default());
     return Spin;
 }
 
-QCheckBox* CheckBox(const char* Name, const char* Caption, bool Checked)
+QCheckBox* CheckBox(const char* Name, const char* Caption)
 {
     auto* Box = Named(new QCheckBox(Caption), Name);
-    Box->setChecked(Checked);
+    Box->setChecked(OptionHeldBy(Name).Default() != 0);
     return Box;
 }
 
-QRadioButton* RadioButton(const char* Name, const char* Caption, int Tag)
+// A radio button standing for one value of a choice: its Tag is the value.
+QRadioButton* RadioButton(const char* Name, const char* Caption)
 {
+    const TScaleOption& Option = OptionHeldBy(Name);
     auto* Button = Named(new QRadioButton(Caption), Name);
-    Button->setProperty("Tag", Tag);
+    for (const TOptionChoice& Choice : Option.Choices) {
+        if (Choice.Control && Choice.Control == std::string_view(Name)) {
+            Button->setProperty("Tag", Choice.Value);
+            Button->setChecked(Choice.Value == Option.Default());
+        }
+    }
     return Button;
 }
 
@@ -99,26 +111,27 @@ void TFormTorvel::BuildControls()
 
     // Box, placement, filter, sharpness, spray and output format.
     Label2 = Label("Label2", "Width:");
-    seX = SpinEdit("seX", 1, 4096, 400);
+    seX = SpinEdit("seX");
     Label3 = Label("Label3", "Height:");
-    seY = SpinEdit("seY", 1, 4096, 300);
-    cbCenter = CheckBox("cbCenter", "Center  ", true);
-    cbFit = CheckBox("cbFit", "Fit  ", false);
-    cbFilter = CheckBox("cbFilter", "Filter ", true);
+    seY = SpinEdit("seY");
+    cbCenter = CheckBox("cbCenter", "Center  ");
+    cbFit = CheckBox("cbFit", "Fit  ");
+    cbFilter = CheckBox("cbFilter", "Filter ");
     rgPrior = Named(new TRadioGroup("Side priority", {"N", "M", "X", "Y"}, 2), "rgPrior");
-    rgPrior->SetItemIndex(0);
+    rgPrior->SetItemIndex(OptionHeldBy("rgPrior").Default());
     Label6 = Label("Label6", "Blur         |  Sharpen");
     TrackBar1 = Named(new QSlider(Qt::Horizontal), "TrackBar1");
-    TrackBar1->setRange(-5, 5);
-    TrackBar1->setValue(1);
+    const TScaleOption& Sharpness = OptionHeldBy("TrackBar1");
+    TrackBar1->setRange(Sharpness.Range.Min, Sharpness.Range.Max);
+    TrackBar1->setValue(Sharpness.Default());
     TrackBar1->setPageStep(1);
     TrackBar1->setTickPosition(QSlider::TicksBelow);
     TrackBar1->setTickInterval(1);
     Label4 = Label("Label4", "Spray:");
-    seSpray = SpinEdit("seSpray", 0, 99, 0);
-    cbJPG = CheckBox("cbJPG", "JPG", true);
+    seSpray = SpinEdit("seSpray");
+    cbJPG = CheckBox("cbJPG", "JPG");
     Label1 = Label("Label1", "Quality:");
-    seQuality = SpinEdit("seQuality", 1, 100, 90);
+    seQuality = SpinEdit("seQuality");
 
     auto* Options = new QGridLayout;
     Options->setHorizontalSpacing(6);
@@ -141,15 +154,14 @@ void TFormTorvel::BuildControls()
 
     // Mirroring, tiling, gray and the turn.
     gbUtils = Named(new QGroupBox("Utils"), "gbUtils");
-    cbFlip = CheckBox("cbFlip", "Flip ", false);
-    cbFlop = CheckBox("cbFlop", "Flop ", false);
-    cbTile = CheckBox("cbTile", "Tile  ", false);
-    cbGray = CheckBox("cbGray", "Gray ", false);
-    rb0 = RadioButton("rb0", "None", 0);
-    rb90 = RadioButton("rb90", "90 CW", 2);
-    rb270 = RadioButton("rb270", "90 CCW", 3);
-    rb180 = RadioButton("rb180", "180", 1);
-    rb0->setChecked(true);
+    cbFlip = CheckBox("cbFlip", "Flip ");
+    cbFlop = CheckBox("cbFlop", "Flop ");
+    cbTile = CheckBox("cbTile", "Tile  ");
+    cbGray = CheckBox("cbGray", "Gray ");
+    rb0 = RadioButton("rb0", "None");
+    rb90 = RadioButton("rb90", "90 CW");
+    rb270 = RadioButton("rb270", "90 CCW");
+    rb180 = RadioButton("rb180", "180");
     auto* Utils = new QGridLayout(gbUtils);
     Utils->setContentsMargins(6, 2, 6, 2);
     Utils->setVerticalSpacing(0);

@@ -9,64 +9,77 @@
 #include <QSpinBox>
 #include <QSplitter>
 
+#include <algorithm>
+
 #include "app/settings/stored_settings.h"
 #include "app/window/file_list_box.h"
-#include "app/window/preview_image.h"
 #include "app/window/radio_group.h"
+
+namespace {
+
+// Gives the control that holds Option the value Value, which the control
+// brings into its range; its handler runs, as at a change by the user, when
+// the value differs from the control's state.
+void SetControl(const QWidget& Form, const TScaleOption& Option, int Value)
+{
+    auto* Control = Form.findChild<QWidget*>(Option.Control);
+    if (auto* Box = qobject_cast<QCheckBox*>(Control))
+        Box->setChecked(Value != 0);
+    else if (auto* Spin = qobject_cast<QSpinBox*>(Control))
+        Spin->setValue(Value);
+    else if (auto* Slider = qobject_cast<QSlider*>(Control))
+        Slider->setValue(Value);
+    else if (auto* Group = qobject_cast<TRadioGroup*>(Control))
+        Group->SetItemIndex(Value);
+}
+
+}  // namespace
 
 void TFormTorvel::LoadSettings()
 {
     if (!FSettingsFile) return;
     std::optional<TSettingsKey> Key = TSettingsKey::OpenExisting(*FSettingsFile);
     if (!Key) return;
-    // Reading stops at the first value that cannot be read; applying each
-    // value runs its control's handler as a change by the user would.
-    const TStoredSettings S = ReadStoredSettings(*Key);
-    if (!S.Left) return;
-    move(*S.Left, y());
-    if (!S.Top) return;
-    move(x(), *S.Top);
-    if (!S.Height) return;
-    FOuterSize.setHeight(*S.Height);
-    resize(width(), *S.Height);
-    if (!S.Width) return;
-    FOuterSize.setWidth(*S.Width);
-    resize(*S.Width, height());
-    if (!S.FileListWidth) return;
-    FListWidth = *S.FileListWidth;
-    Splitter1->setSizes({FListWidth, std::max(0, Splitter1->width() - FListWidth)});
-    if (!S.Jpg) return;
-    cbJPG->setChecked(*S.Jpg);
-    if (!S.Quality) return;
-    seQuality->setValue(*S.Quality);
-    if (!S.Center) return;
-    cbCenter->setChecked(*S.Center);
-    if (!S.Fit) return;
-    cbFit->setChecked(*S.Fit);
-    if (!S.Flip) return;
-    cbFlip->setChecked(*S.Flip);
-    if (!S.Flop) return;
-    cbFlop->setChecked(*S.Flop);
-    if (!S.Gray) return;
-    cbGray->setChecked(*S.Gray);
-    if (!S.SidePriority) return;
-    rgPrior->SetItemIndex(*S.SidePriority);
-    if (!S.Sharpness) return;
-    TrackBar1->setValue(*S.Sharpness);
-    if (!S.Filter) return;
-    cbFilter->setChecked(*S.Filter);
-    if (!S.Dir) return;
-    if (!S.Dir->empty()) {
-        try {
-            FileBox->SetDirectory(*S.Dir);
-        } catch (const std::exception&) {
-            return;
+    // The values up to the first that cannot be read, each applied before
+    // the next is looked at; a folder that cannot be entered ends the
+    // loading too.
+    for (const TStoredValue& V : ReadStoredSettings(*Key)) {
+        const int32_t* Number = std::get_if<int32_t>(&V.Value);
+        switch (V.Item) {
+        case TStoredItem::Left:
+            move(*Number, y());
+            break;
+        case TStoredItem::Top:
+            move(x(), *Number);
+            break;
+        case TStoredItem::Height:
+            FOuterSize.setHeight(*Number);
+            resize(width(), *Number);
+            break;
+        case TStoredItem::Width:
+            FOuterSize.setWidth(*Number);
+            resize(*Number, height());
+            break;
+        case TStoredItem::FileListWidth:
+            FListWidth = *Number;
+            Splitter1->setSizes({FListWidth, std::max(0, Splitter1->width() - FListWidth)});
+            break;
+        case TStoredItem::Option:
+            SetControl(*this, *V.Option, *Number);
+            break;
+        case TStoredItem::Dir: {
+            // An empty folder leaves the list where it is.
+            const std::string& Dir = std::get<std::string>(V.Value);
+            if (Dir.empty()) break;
+            try {
+                FileBox->SetDirectory(Dir);
+            } catch (const std::exception&) {
+                return;
+            }
+            break;
+        }
         }
     }
-    if (!S.BoxWidth) return;
-    seX->setValue(*S.BoxWidth);
-    if (!S.BoxHeight) return;
-    seY->setValue(*S.BoxHeight);
 }
 
 void TFormTorvel::SaveSettings()
@@ -79,20 +92,10 @@ void TFormTorvel::SaveSettings()
     S.Height = Frame.height();
     S.Width = Frame.width();
     S.FileListWidth = FileBox->isVisible() ? FileBox->width() : FListWidth;
-    S.Jpg = cbJPG->isChecked();
-    S.Quality = seQuality->value();
-    S.Center = cbCenter->isChecked();
-    S.Fit = cbFit->isChecked();
-    S.Flip = cbFlip->isChecked();
-    S.Flop = cbFlop->isChecked();
-    S.Gray = cbGray->isChecked();
-    S.SidePriority = rgPrior->ItemIndex();
-    S.Sharpness = TrackBar1->value();
-    S.Filter = cbFilter->isChecked();
+    // As a render takes them: the box is the preview's size, as last applied
+    // by the delay.
+    S.Options = GatherOptions();
     S.Dir = FileBox->Directory();
-    // The preview's size: the box as last applied by the delay.
-    S.BoxWidth = Image1->width();
-    S.BoxHeight = Image1->height();
     try {
         TSettingsKey Key = TSettingsKey::OpenOrCreate(*FSettingsFile);
         WriteStoredSettings(Key, S);

@@ -1,13 +1,16 @@
 // Resizing a 12-megapixel picture of smooth gradients with noise, as photos
-// look to a resampler. FilteredResize takes the fastest passes the processor
-// can run; the reference, portable and AVX2 passes are measured beside it. items_per_second counts the pixels of the larger side
-// of the operation: source pixels when shrinking, destination pixels when
-// enlarging.
+// look to a resampler. FilteredResize takes the passes of the engine's
+// level (KELVANE_CPU limits it); the reference passes and those of each
+// level are measured beside it. items_per_second counts the pixels of the
+// larger side of the operation: source pixels when shrinking, destination
+// pixels when enlarging.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <random>
+#include <string>
 
+#include "pixel/cpu_level.h"
 #include "pixel/fast_bmp.h"
 #include "pixel/filtered_resize.h"
 #include "pixel/spline_filter.h"
@@ -57,23 +60,19 @@ void Run(benchmark::State& State, const TFastBmp& Source, int DW, int DH, TOpera
 
 void Filtered(const TFastBmp& Source, TFastBmp& Dest) { Source.FilteredResize(Dest, SplineFilter, 2.0f); }
 void Plain(const TFastBmp& Source, TFastBmp& Dest) { FilteredResizePlain(Source, Dest, SplineFilter, 2.0f); }
-void Avx2(const TFastBmp& Source, TFastBmp& Dest) { FilteredResizeWith(Avx2Passes, Source, Dest, SplineFilter, 2.0f); }
-void Portable(const TFastBmp& Source, TFastBmp& Dest)
-{
-    FilteredResizeWith(PortablePasses, Source, Dest, SplineFilter, 2.0f);
-}
 void Replicated(const TFastBmp& Source, TFastBmp& Dest) { Source.Resize(Dest); }
 
 void BM_FilteredResize_4000x3000_to_1600x1200(benchmark::State& S) { Run(S, Large(), 1600, 1200, Filtered); }
 void BM_FilteredResize_4000x3000_to_400x300(benchmark::State& S) { Run(S, Large(), 400, 300, Filtered); }
 void BM_FilteredResize_640x480_to_4000x3000(benchmark::State& S) { Run(S, Small(), 4000, 3000, Filtered); }
 void BM_FilteredResizePlain_4000x3000_to_1600x1200(benchmark::State& S) { Run(S, Large(), 1600, 1200, Plain); }
-void BM_FilteredResizePortable_4000x3000_to_1600x1200(benchmark::State& S) { Run(S, Large(), 1600, 1200, Portable); }
-void BM_FilteredResizeAvx2_4000x3000_to_1600x1200(benchmark::State& S)
+void BM_FilteredResizeAtLevel_4000x3000_to_1600x1200(benchmark::State& S, TCpuLevel Level)
 {
-    if (!HasAvx2())
-        return S.SkipWithError("no AVX2");
-    Run(S, Large(), 1600, 1200, Avx2);
+    if (Level > ProcessorCpuLevel())
+        return S.SkipWithError((std::string("this processor has no ") + CpuLevelFeatures(Level)).c_str());
+    Run(S, Large(), 1600, 1200, [Level](const TFastBmp& Source, TFastBmp& Dest) {
+        FilteredResizeWith(PassesFor(Level), Source, Dest, SplineFilter, 2.0f);
+    });
 }
 void BM_Resize_4000x3000_to_1600x1200(benchmark::State& S) { Run(S, Large(), 1600, 1200, Replicated); }
 void BM_Resize_640x480_to_4000x3000(benchmark::State& S) { Run(S, Small(), 4000, 3000, Replicated); }
@@ -84,7 +83,9 @@ BENCHMARK(BM_FilteredResize_4000x3000_to_1600x1200)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_FilteredResize_4000x3000_to_400x300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilteredResize_640x480_to_4000x3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilteredResizePlain_4000x3000_to_1600x1200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FilteredResizePortable_4000x3000_to_1600x1200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FilteredResizeAvx2_4000x3000_to_1600x1200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FilteredResizeAtLevel_4000x3000_to_1600x1200, plain, TCpuLevel::Plain)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FilteredResizeAtLevel_4000x3000_to_1600x1200, avx2, TCpuLevel::Avx2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FilteredResizeAtLevel_4000x3000_to_1600x1200, avx512, TCpuLevel::Avx512)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Resize_4000x3000_to_1600x1200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Resize_640x480_to_4000x3000)->Unit(benchmark::kMillisecond);

@@ -3,16 +3,17 @@
 #include "pictures/jpeg/jpeg_codec.h"
 #include "pictures/jpeg/jpeg_decompressor.h"
 #include "pixel/errors.h"
+#include "pixel/picture_size.h"
 
 namespace {
 
 // Refused before libjpeg sets memory aside for the whole picture.
 void CheckPictureSize(int Width, int Height, int BitsPerPixel)
 {
-    const int64_t Bytes = TBitmap::RowBytesFor(Width, BitsPerPixel) * Height;
-    if (Bytes > INT32_MAX)
+    const TPictureSize Size = PictureSize(Width, Height, BitsPerPixel);
+    if (!Size.Fits)
         throw EPictureTooLarge("A picture of " + std::to_string(Width) + "x" + std::to_string(Height) + " pixels at " +
-                               std::to_string(BitsPerPixel) + " bits per pixel needs " + std::to_string(Bytes) +
+                               std::to_string(BitsPerPixel) + " bits per pixel needs " + std::to_string(Size.Bytes) +
                                " bytes of memory, more than the 2147483647 bytes a picture may hold");
 }
 

@@ -6,6 +6,7 @@
 
 #include "pictures/errors.h"
 #include "pictures/jpeg/jpeg_error.h"
+#include "pixel/picture_size.h"
 
 // Releases libjpeg's object with itself, also when the decompressor's
 // constructor fails after creating it.
@@ -37,7 +38,7 @@ bool CreateStep(TJpegDecompressState* S, const uint8_t* Data, size_t Size)
     // libjpeg's own memory (whole-picture coefficient buffers of progressive
     // files) is held to the bound of a picture's pixel memory; beyond it
     // libjpeg raises an error instead of taking more.
-    S->Info.mem->max_memory_to_use = INT32_MAX;
+    S->Info.mem->max_memory_to_use = MaxPictureBytes;
     jpeg_mem_src(&S->Info, Data, static_cast<unsigned long>(Size));
     return true;
 }

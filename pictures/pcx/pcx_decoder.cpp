@@ -5,22 +5,12 @@
 #include <new>
 #include <string>
 
+#include "pictures/bmp/bmp_headers.h"
 #include "pictures/errors.h"
 #include "pictures/stream.h"
+#include "pixel/picture_size.h"
 
 namespace {
-
-void Put16(uint8_t* P, uint32_t V)
-{
-    P[0] = uint8_t(V);
-    P[1] = uint8_t(V >> 8);
-}
-
-void Put32(uint8_t* P, uint32_t V)
-{
-    Put16(P, V);
-    Put16(P + 2, V >> 16);
-}
 
 // The fewest encoded bytes that can make a scan line of Count bytes: a run
 // gives at most 63 bytes for two, a single byte one for one.
@@ -40,7 +30,7 @@ int RoundUp4(int N)
 
 std::vector<uint8_t> TDecoder::CreateInfoBlock(TStream& Source)
 {
-    InfoSize = uint16_t(PaletteSize() + 40);
+    InfoSize = uint16_t(PaletteSize() + BmpInfoHeaderSize);
     std::vector<uint8_t> Block(InfoSize);
     FillInfoHeader(Block.data());
     ReadPalette(Source, Block);
@@ -49,26 +39,15 @@ std::vector<uint8_t> TDecoder::CreateInfoBlock(TStream& Source)
 
 void TDecoder::FillFileHeader(uint8_t* FileHeader) const
 {
-    FileHeader[0] = 'B';
-    FileHeader[1] = 'M';
-    Put32(FileHeader + 2, uint32_t(ImageSize() + InfoSize + 14));
-    Put32(FileHeader + 6, 0);  // both reserved words
-    Put32(FileHeader + 10, uint32_t(InfoSize + 14));
+    PutBmpFileHeader(FileHeader, uint32_t(ImageSize() + InfoSize + BmpFileHeaderSize),
+                     uint32_t(InfoSize + BmpFileHeaderSize));
 }
 
 void TDecoder::FillInfoHeaderFor(uint8_t* Header, int BitCount, uint32_t ClrUsed) const
 {
-    Put32(Header, 40);
-    Put32(Header + 4, uint32_t(ImageWidth));
-    Put32(Header + 8, uint32_t(ImageHeight));  // positive: bottom row first
-    Put16(Header + 12, 1);
-    Put16(Header + 14, uint32_t(BitCount));
-    Put32(Header + 16, 0);  // BI_RGB
-    Put32(Header + 20, uint32_t(ImageSize()));
-    Put32(Header + 24, 0);
-    Put32(Header + 28, 0);
-    Put32(Header + 32, ClrUsed);
-    Put32(Header + 36, 0);
+    // Positive height: bottom row first.
+    PutBmpInfoHeader(Header, TBmpInfoHeader{ImageWidth, ImageHeight, uint32_t(BitCount), BI_RGB, uint32_t(ImageSize()),
+                                            0, 0, ClrUsed, 0});
 }
 
 void TDecoder::Prepare(TStream& Source, const TPCXHeader& Header, int (*RowSizeFor)(int Width),
@@ -84,8 +63,8 @@ void TDecoder::Prepare(TStream& Source, const TPCXHeader& Header, int (*RowSizeF
         throw EInvalidGraphic("Bitmap image is not valid");
     RowSize = RowSizeFor(ImageWidth);
 
-    const int64_t StreamSize = int64_t(RowSize) * ImageHeight + PaletteSize() + 40 + 14;
-    if (StreamSize > INT32_MAX)
+    const int64_t StreamSize = int64_t(RowSize) * ImageHeight + PaletteSize() + BmpInfoHeaderSize + BmpFileHeaderSize;
+    if (StreamSize > MaxPictureBytes)
         throw EPictureTooLarge("A PCX picture of " + std::to_string(ImageWidth) + "x" + std::to_string(ImageHeight) +
                                " pixels is too large: its bitmap would need " + std::to_string(StreamSize) +
                                " bytes, more than the 2147483647 bytes a picture may hold");
@@ -96,9 +75,9 @@ void TDecoder::Prepare(TStream& Source, const TPCXHeader& Header, int (*RowSizeF
         throw EReadError();
 
     const std::vector<uint8_t> Block = CreateInfoBlock(Source);
-    uint8_t FileHeader[14];
+    uint8_t FileHeader[BmpFileHeaderSize];
     FillFileHeader(FileHeader);
-    BitsOffset = InfoSize + 14;
+    BitsOffset = InfoSize + BmpFileHeaderSize;
     try {
         Dest.assign(size_t(StreamSize), 0);
     } catch (const std::bad_alloc&) {

@@ -2,11 +2,13 @@
 
 #include <cstring>
 
+#include "pictures/little_endian.h"
+
 namespace {
 
 int16_t I16(const uint8_t* P)
 {
-    return int16_t(uint16_t(P[0] | P[1] << 8));
+    return int16_t(GetLE16(P));
 }
 
 }  // namespace

@@ -18,13 +18,13 @@
 #include "pictures/picture_formats.h"
 #include "pixel/random.h"
 #include "tests/app/workflow_fixture.h"
+#include "tests/support/corpus.h"
+#include "tests/support/file_bytes.h"
 #include "kelvane_version.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string TestData = KELVANE_TESTDATA;
 
 // Pictures of the corpus in several formats; "lb.bmp" and "lb.jpg" share an
 // output name, so the later one in the list order must win.
@@ -41,7 +41,7 @@ void FillFolder(const fs::path& Folder)
         {"pcx/p8_netpbm_ladybird_100x60.pcx", "p8.pcx"},
     };
     for (const auto& [From, To] : Files) {
-        fs::copy_file(TestData + "/" + From, Folder / To);
+        fs::copy_file(Corpus(From), Folder / To);
         fs::permissions(Folder / To, fs::perms::owner_read | fs::perms::owner_write);
     }
     std::ofstream(Folder / "notes.txt") << "not a picture";
@@ -62,15 +62,13 @@ void MakeAllAsTheWindowDoes(const fs::path& Folder, const TScaleOptions& Options
 }
 
 // Every file below Folder by its relative name, with its bytes.
-std::map<std::string, std::string> Contents(const fs::path& Folder)
+std::map<std::string, std::vector<uint8_t>> Contents(const fs::path& Folder)
 {
-    std::map<std::string, std::string> Files;
+    std::map<std::string, std::vector<uint8_t>> Files;
     if (!fs::exists(Folder))
         return Files;
-    for (const auto& Entry : fs::directory_iterator(Folder)) {
-        std::ifstream In(Entry.path(), std::ios::binary);
-        Files[Entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(In), {});
-    }
+    for (const auto& Entry : fs::directory_iterator(Folder))
+        Files[Entry.path().filename().string()] = ReadBytes(Entry.path());
     return Files;
 }
 

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <set>
 
 #include "app/geometry.h"
+#include "app/options.h"
+#include "app/workflow.h"
+#include "tests/app/workflow_fixture.h"
 
 // Found by the test framework next to the type; shows a failing geometry readably.
 static void PrintTo(const TTargetGeometry& G, std::ostream* Out)
@@ -105,8 +109,9 @@ TScaleOptions With(bool Center, bool Fit, bool Tile, int Rotation, int Priority 
     return O;
 }
 
-// The chain's own use of the steps: geometry, destination, overrides, the
-// turn (the turned buffer exchanges the destination's sides), output.
+// The steps as the chain takes them, on a picture file of the source's size:
+// geometry, destination, overrides, the turn (the turned buffer exchanges the
+// destination's sides), output.
 TEST(Geometry, DestinationOverridesTurnsAndOutputPicture)
 {
     const TChainCase Cases[] = {
@@ -126,18 +131,22 @@ TEST(Geometry, DestinationOverridesTurnsAndOutputPicture)
         {"tile with center: the tiling at (0, 0)", With(true, false, true, 0), 100, 100, {400, 300},
          {400, 300, 0, 0}},
     };
+    TTempFolder Folder;
     for (const TChainCase& C : Cases) {
         const TScaleOptions& O = C.Options;
-        TTargetGeometry G = ComputeGeometry(Aspect(C.SourceW, C.SourceH), O.BoxWidth, O.BoxHeight, O.SidePriority);
-        const TDestinationSize Dest = DestinationSize(G, O);
-        EXPECT_EQ(Dest.Width, C.Dest.Width) << C.Name;
-        EXPECT_EQ(Dest.Height, C.Dest.Height) << C.Name;
-        ApplyOverrides(G, O);
-        if (O.Rotation == 2 || O.Rotation == 3)
-            AdjustForQuarterTurn(G, O, Dest.Height, Dest.Width);
-        const TOutputPlacement Out = OutputPlacement(G, O);
-        EXPECT_EQ(Out.Width, C.Out.Width) << C.Name;
-        EXPECT_EQ(Out.Height, C.Out.Height) << C.Name;
+        const std::string File = Folder / (std::to_string(C.SourceW) + "x" + std::to_string(C.SourceH) + ".bmp");
+        PhotoLike(C.SourceW, C.SourceH, 1).SaveToFile(File);
+        TWorkflow Core;
+        Core.SetDrawEnabled();
+        Core.FileBoxClick(File, O);
+        ASSERT_NE(Core.CurrentResult(), nullptr) << C.Name;
+        const TFastBmp& Result = *Core.CurrentResult();
+        const bool QuarterTurn = O.Rotation == 2 || O.Rotation == 3;
+        EXPECT_EQ(QuarterTurn ? Result.Height() : Result.Width(), C.Dest.Width) << C.Name;
+        EXPECT_EQ(QuarterTurn ? Result.Width() : Result.Height(), C.Dest.Height) << C.Name;
+        const TOutputPlacement Out = OutputPlacement(Core.KeptGeometry(), O);
+        EXPECT_EQ(Core.Preview().Bitmap().Width(), C.Out.Width) << C.Name;
+        EXPECT_EQ(Core.Preview().Bitmap().Height(), C.Out.Height) << C.Name;
         EXPECT_EQ(Out.X, C.Out.X) << C.Name;
         EXPECT_EQ(Out.Y, C.Out.Y) << C.Name;
     }
@@ -170,6 +179,9 @@ TEST(ScaleOptions, DefaultsOfAFirstStart)
 
 TEST(ScaleOptions, ValuesFromElsewhereGoToTheNearestEndOfTheirRange)
 {
+    const TOptionRange BoxSideRange = OptionOf(&TScaleOptions::BoxWidth).Range;
+    const TOptionRange SharpnessRange = OptionOf(&TScaleOptions::Sharpness).Range;
+    const TOptionRange QualityRange = OptionOf(&TScaleOptions::Quality).Range;
     EXPECT_EQ(BoxSideRange.Nearest(0), 1);
     EXPECT_EQ(BoxSideRange.Nearest(5000), 4096);
     EXPECT_EQ(BoxSideRange.Nearest(int64_t(1) << 40), 4096);
@@ -194,6 +206,29 @@ TEST(ScaleOptions, ValuesFromElsewhereGoToTheNearestEndOfTheirRange)
     EXPECT_EQ(R.Rotation, 3);
     EXPECT_EQ(R.Quality, 1);
     EXPECT_TRUE(R.Gray);
+}
+
+TEST(ScaleOptions, TheTableGivesEachOptionItsOwnNamesAndADefaultInItsRange)
+{
+    std::set<std::string> Flags, StoredKeys, Controls;
+    for (const TScaleOption& Option : ScaleOptionTable()) {
+        const int Default = Option.Default();
+        EXPECT_EQ(Option.Range.Nearest(Default), Default) << Option.Name;
+        // A choice has one word for each value of its range.
+        std::set<int> Values;
+        for (const TOptionChoice& Choice : Option.Choices) {
+            EXPECT_EQ(Option.Range.Nearest(Choice.Value), Choice.Value) << Option.Name << " " << Choice.Word;
+            Values.insert(Choice.Value);
+        }
+        if (Option.Kind() == TOptionKind::Choice) {
+            EXPECT_EQ(Values.size(), Option.Choices.size()) << Option.Name;
+            EXPECT_EQ(int(Values.size()), Option.Range.Max - Option.Range.Min + 1) << Option.Name;
+        }
+        // A name given twice would leave the second option out of reach.
+        EXPECT_TRUE(Flags.insert(Option.Flag).second) << Option.Name;
+        EXPECT_TRUE(!Option.StoredKey || StoredKeys.insert(Option.StoredKey).second) << Option.Name;
+        EXPECT_TRUE(!Option.Control || Controls.insert(Option.Control).second) << Option.Name;
+    }
 }
 
 }  // namespace

@@ -3,19 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 
 #include "app/output.h"
 #include "app/workflow.h"
 #include "tests/app/workflow_fixture.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
-
-std::vector<char> FileBytes(const std::string& Path)
-{
-    std::ifstream In(Path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(In), {});
-}
 
 TEST(OutputNames, ExtensionIsReplacedByTheSubfoldersWord)
 {
@@ -51,7 +45,7 @@ TEST_F(Output, BmpIsThePreviewAsComposedInANewSubfolder)
 {
     MakePicture(Core.Preview(), Folder.Path().string(), "a.bmp", false, 90);
     Core.Preview().SaveToFile(Folder / "expected.bmp");
-    EXPECT_EQ(FileBytes(Folder / "bmp/a.bmp"), FileBytes(Folder / "expected.bmp"));
+    EXPECT_EQ(ReadBytes(Folder / "bmp/a.bmp"), ReadBytes(Folder / "expected.bmp"));
 }
 
 TEST_F(Output, JpegReplacesAnExistingFile)
@@ -59,10 +53,10 @@ TEST_F(Output, JpegReplacesAnExistingFile)
     std::filesystem::create_directory(Folder.Path() / "jpg");
     std::ofstream(Folder / "jpg/a.jpg") << "old";
     MakePicture(Core.Preview(), Folder.Path().string(), "a.bmp", true, 75);
-    const std::vector<char> Written = FileBytes(Folder / "jpg/a.jpg");
+    const std::vector<uint8_t> Written = ReadBytes(Folder / "jpg/a.jpg");
     ASSERT_GT(Written.size(), 100u);
-    EXPECT_EQ(uint8_t(Written[0]), 0xFF);
-    EXPECT_EQ(uint8_t(Written[1]), 0xD8);
+    EXPECT_EQ(Written[0], 0xFF);
+    EXPECT_EQ(Written[1], 0xD8);
 }
 
 TEST_F(Output, NoFileSelectedWritesNothing)

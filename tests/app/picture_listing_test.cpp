@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "app/picture_listing.h"
 #include "base/error.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -54,15 +54,12 @@ TEST(PictureListing, OrderIsStrictAndTotal)
 
 TEST(PictureListing, ListsMatchingFilesOnlySorted)
 {
-    // Named after the process: other test runs may share the temporary folder.
-    const auto Folder = std::filesystem::path(testing::TempDir()) / ("kelvane_listing_" + std::to_string(getpid()));
-    std::filesystem::remove_all(Folder);
-    std::filesystem::create_directories(Folder / "sub.jpg");
+    TTempFolder Folder;
+    std::filesystem::create_directories(Folder.Path() / "sub.jpg");
     for (const char* Name : {"pic10.jpg", "pic9.JPG", "notes.txt", "x.pcx", "Y.bmp"})
         std::ofstream(Folder / Name) << "x";
     const std::vector<std::string> Expected = {"pic9.JPG", "pic10.jpg", "x.pcx", "Y.bmp"};
-    EXPECT_EQ(ListPictureFiles(Folder.string(), Mask), Expected);
-    std::filesystem::remove_all(Folder);
+    EXPECT_EQ(ListPictureFiles(Folder.Path().string(), Mask), Expected);
 }
 
 TEST(PictureListing, MissingFolderIsAClearError)

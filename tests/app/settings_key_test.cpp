@@ -1,27 +1,29 @@
 #include "app/settings/settings_key.h"
 #include "app/settings/stored_settings.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using TValue = std::variant<int32_t, std::string>;
+
+// The values read, by their names.
+std::map<std::string, TValue> ByName(const std::vector<TStoredValue>& Values)
+{
+    std::map<std::string, TValue> Named;
+    for (const TStoredValue& V : Values) Named.emplace(V.Name, V.Value);
+    return Named;
+}
+
 class SettingsKeyTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        Folder = fs::temp_directory_path() / ("kelvane-settings-" + std::to_string(getpid()) + "-" +
-                                             testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Folder);
-        fs::create_directories(Folder);
-        File = Folder / "key" / "settings.conf";
-    }
-    void TearDown() override { fs::remove_all(Folder); }
-
     void WriteText(const std::string& Text)
     {
         fs::create_directories(File.parent_path());
@@ -33,7 +35,8 @@ protected:
         return {std::istreambuf_iterator<char>(In), {}};
     }
 
-    fs::path Folder, File;
+    TTempFolder Folder;
+    const fs::path File = Folder.Path() / "key" / "settings.conf";
 };
 
 TEST_F(SettingsKeyTest, MissingFileIsAMissingKey)
@@ -162,21 +165,23 @@ TEST_F(SettingsKeyTest, StoredSettingsStopAtTheFirstValueThatCannotBeRead)
               "J = dword 0\nJq = sz \"75\"\nPc = dword 0\n");
     auto Key = TSettingsKey::OpenExisting(File);
     ASSERT_TRUE(Key);
-    TStoredSettings S = ReadStoredSettings(*Key);
-    EXPECT_EQ(S.Left, 10);
-    EXPECT_EQ(S.Top, 20);
-    EXPECT_EQ(S.Height, 300);
-    EXPECT_EQ(S.Width, 500);
-    EXPECT_EQ(S.FileListWidth, 90);
-    EXPECT_EQ(S.Jpg, false);
-    EXPECT_FALSE(S.Quality);
-    EXPECT_FALSE(S.Center);
-    EXPECT_FALSE(S.BoxHeight);
+    const auto S = ByName(ReadStoredSettings(*Key));
+    EXPECT_EQ(S.at("X"), TValue(10));
+    EXPECT_EQ(S.at("Y"), TValue(20));
+    EXPECT_EQ(S.at("H"), TValue(300));
+    EXPECT_EQ(S.at("W"), TValue(500));
+    EXPECT_EQ(S.at("F"), TValue(90));
+    EXPECT_EQ(S.at("J"), TValue(0));
+    EXPECT_FALSE(S.count("Jq"));
+    EXPECT_FALSE(S.count("Pc"));
+    EXPECT_FALSE(S.count("IH"));
 }
 
 TEST_F(SettingsKeyTest, StoredSettingsRoundTripInTheirOrder)
 {
-    TStoredSettings S{1, 2, 3, 4, 5, true, 6, false, true, true, false, true, -1, -5, false, "/d", 7, 8};
+    TStoredSettings S{1, 2, 3, 4, 5, {}, "/d"};
+    S.Options = {.BoxWidth = 7, .BoxHeight = 8, .SidePriority = -1, .Center = false, .Fit = true, .Filter = false,
+                 .Sharpness = -5, .Gray = true, .Flip = true, .Flop = false, .Jpg = true, .Quality = 6};
     auto Key = TSettingsKey::OpenOrCreate(File);
     WriteStoredSettings(Key, S);
     Key.Close();
@@ -191,12 +196,12 @@ TEST_F(SettingsKeyTest, StoredSettingsRoundTripInTheirOrder)
     }
     auto Again = TSettingsKey::OpenExisting(File);
     ASSERT_TRUE(Again);
-    TStoredSettings R = ReadStoredSettings(*Again);
-    EXPECT_EQ(R.SidePriority, -1);
-    EXPECT_EQ(R.Sharpness, -5);
-    EXPECT_EQ(R.Dir, "/d");
-    EXPECT_EQ(R.BoxHeight, 8);
-    EXPECT_EQ(R.Fit, true);
+    const auto R = ByName(ReadStoredSettings(*Again));
+    EXPECT_EQ(R.at("Sp"), TValue(-1));
+    EXPECT_EQ(R.at("Sh"), TValue(-5));
+    EXPECT_EQ(R.at("Dir"), TValue("/d"));
+    EXPECT_EQ(R.at("IH"), TValue(8));
+    EXPECT_EQ(R.at("Pf"), TValue(1));
 }
 
 }  // namespace
@@ -239,13 +244,28 @@ TEST_F(SettingsKeyTest, WindowOptionsStopWhereTheWindowWouldStop)
     // A stored folder that is gone: the box keeps its default.
     WriteText("X = dword 1\nY = dword 2\nH = dword 3\nW = dword 4\nF = dword 5\nJ = dword 0\nJq = dword 50\n"
               "Pc = dword 0\nPf = dword 0\nFlip = dword 0\nFlop = dword 0\nGray = dword 0\nSp = dword 1\n"
-              "Sh = dword 0\nFilter = dword 1\nDir = sz \"" + (Folder / "gone").string() + "\"\n"
+              "Sh = dword 0\nFilter = dword 1\nDir = sz \"" + Folder / "gone" + "\"\n"
               "IW = dword 100\nIH = dword 20\n");
     O = WindowOptions(ReadStoredSettings(*TSettingsKey::OpenExisting(File)));
     EXPECT_EQ(O.Quality, 50);
     EXPECT_EQ(O.SidePriority, 1);
     EXPECT_EQ(O.BoxWidth, 400);
     EXPECT_EQ(O.BoxHeight, 300);
+}
+
+TEST_F(SettingsKeyTest, EveryOptionWithAStoredNameIsWrittenAndReadBack)
+{
+    // Every option away from its default: those with a stored name come
+    // back, the others start from their defaults.
+    TStoredSettings S;
+    for (const TScaleOption& Option : ScaleOptionTable())
+        Option.Set(S.Options, Option.Default() == Option.Range.Max ? Option.Range.Min : Option.Range.Max);
+    auto Key = TSettingsKey::OpenOrCreate(File);
+    WriteStoredSettings(Key, S);
+    Key.Close();
+    const TScaleOptions O = WindowOptions(ReadStoredSettings(*TSettingsKey::OpenExisting(File)));
+    for (const TScaleOption& Option : ScaleOptionTable())
+        EXPECT_EQ(Option.Get(O), Option.StoredKey ? Option.Get(S.Options) : Option.Default()) << Option.Name;
 }
 
 }  // namespace

@@ -1,34 +1,9 @@
 #include "tests/app/workflow_fixture.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
-#include <unistd.h>
 
 #include "pictures/bitmap_rows.h"
 #include "pictures/picture.h"
-
-namespace {
-
-std::string CurrentTestName()
-{
-    const testing::TestInfo* Info = testing::UnitTest::GetInstance()->current_test_info();
-    return std::string("kelvane_") + Info->test_suite_name() + "_" + Info->name() + "_" + std::to_string(getpid());
-}
-
-}  // namespace
-
-TTempFolder::TTempFolder() : FPath(std::filesystem::path(testing::TempDir()) / CurrentTestName())
-{
-    std::filesystem::remove_all(FPath);
-    std::filesystem::create_directories(FPath);
-}
-
-TTempFolder::~TTempFolder()
-{
-    std::error_code Ignored;
-    std::filesystem::remove_all(FPath, Ignored);
-}
 
 TBitmap PhotoLike(int Width, int Height, uint32_t Seed)
 {

@@ -4,26 +4,13 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/geometry.h"
 #include "app/workflow.h"
 #include "pictures/bitmap.h"
-
-// A fresh, empty folder under the temporary folder, named after the running
-// test (tests run in parallel processes); removed at the end.
-class TTempFolder {
-public:
-    TTempFolder();
-    ~TTempFolder();
-    const std::filesystem::path& Path() const { return FPath; }
-    std::string operator/(const std::string& Name) const { return (FPath / Name).string(); }
-
-private:
-    std::filesystem::path FPath;
-};
+#include "tests/support/temp_folder.h"
 
 // A 24-bit picture with smooth gradients and some noise, different for each Seed.
 TBitmap PhotoLike(int Width, int Height, uint32_t Seed);

@@ -7,22 +7,18 @@
 
 #include "pictures/atomic_write.h"
 #include "pictures/errors.h"
-#include "tests/pictures/temp_folder.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
-
-std::span<const uint8_t> Span(const std::string& Text)
-{
-    return {reinterpret_cast<const uint8_t*>(Text.data()), Text.size()};
-}
 
 TEST(WriteFileAtomically, WritesTheWholeFileWithTheUsualPermissions)
 {
     TTempFolder Folder;
     const mode_t Mask = ::umask(022);
-    WriteFileAtomically(Folder / "a.bin", Span("contents"));
+    WriteFileAtomically(Folder / "a.bin", BytesOf("contents"));
     ::umask(Mask);
-    EXPECT_EQ(ReadBytes(Folder / "a.bin"), "contents");
+    EXPECT_EQ(ReadBytes(Folder / "a.bin"), BytesOf("contents"));
     struct stat Info {};
     ASSERT_EQ(::stat((Folder / "a.bin").c_str(), &Info), 0);
     EXPECT_EQ(Info.st_mode & 0777, 0644u);
@@ -33,14 +29,14 @@ TEST(WriteFileAtomically, AFailedWriteLeavesWhatStoodThereAndNoTemporary)
 {
     TTempFolder Folder;
     std::filesystem::create_directory(Folder / "taken");
-    WriteBytes(Folder / "taken/inside", "kept");
+    WriteBytes(Folder / "taken/inside", BytesOf("kept"));
     try {
-        WriteFileAtomically(Folder / "taken", Span("new"));
+        WriteFileAtomically(Folder / "taken", BytesOf("new"));
         ADD_FAILURE() << "wrote over a folder";
     } catch (const EFCreateError& E) {
         EXPECT_EQ(std::string(E.what()), "Cannot create file \"" + (Folder / "taken") + "\". Is a directory");
     }
-    EXPECT_EQ(ReadBytes(Folder / "taken/inside"), "kept");
+    EXPECT_EQ(ReadBytes(Folder / "taken/inside"), BytesOf("kept"));
     EXPECT_EQ(Folder.Files(), std::vector<std::string>{"taken"});
 }
 

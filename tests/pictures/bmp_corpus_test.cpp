@@ -8,7 +8,8 @@
 #include "pictures/bitmap_rows.h"
 #include "pictures/picture.h"
 #include "pixel/fast_bmp.h"
-#include "tests/pictures/pnm_file.h"
+#include "tests/support/corpus.h"
+#include "tests/support/netpbm.h"
 
 namespace {
 
@@ -132,9 +133,10 @@ const TCorpusCase Cases[] = {
     {"photo/garden_96x60.24bit.jpg.bmp", Loads, 24, "ref/photo_garden_96x60_24bit_netpbm.ppm", 0, ""},
 };
 
-std::string Corpus(const std::string& Name)
+// A file of the corpus's BMP folder.
+std::string BmpFile(const std::string& Name)
 {
-    return std::string(KELVANE_TESTDATA) + "/bmp/" + Name;
+    return Corpus("bmp/" + Name);
 }
 
 class BmpCorpus : public testing::TestWithParam<TCorpusCase> {};
@@ -145,11 +147,12 @@ TEST_P(BmpCorpus, LoadsOrFailsAsItsManifestSays)
     TPicture Picture;
     switch (C.Outcome) {
     case Loads: {
-        LoadPictureFile(Picture, Corpus(C.File));
+        LoadPictureFile(Picture, BmpFile(C.File));
         const TBitmap& Bitmap = Picture.Bitmap();
         EXPECT_EQ(Bitmap.BitsPerPixel(), C.BitsPerPixel);
         const TFastBmp Pixels = TFastBmp::CreateFromBitmap(TBitmapRows(Bitmap));
-        const TPnmPicture Reference = ReadPnm(Corpus(C.Reference));
+        const TNetpbm Reference = ReadNetpbm(BmpFile(C.Reference));
+        ASSERT_EQ(Reference.Channels, 3);
         ASSERT_EQ(Pixels.Width(), Reference.Width);
         ASSERT_EQ(Pixels.Height(), Reference.Height);
         if (C.Tolerance < 0)
@@ -158,18 +161,18 @@ TEST_P(BmpCorpus, LoadsOrFailsAsItsManifestSays)
         for (int Y = 0; Y < Reference.Height; ++Y)
             for (int X = 0; X < Reference.Width; ++X) {
                 const TPixel Got = Pixels.GetPixel(X, Y);
-                const TPixel Want = Reference.Pixels[size_t(Y) * size_t(Reference.Width) + size_t(X)];
-                Worst = std::max({Worst, std::abs(Got.R - Want.R), std::abs(Got.G - Want.G), std::abs(Got.B - Want.B)});
+                const uint8_t* Want = &Reference.Samples[(size_t(Y) * size_t(Reference.Width) + size_t(X)) * 3];
+                Worst = std::max({Worst, std::abs(Got.R - Want[0]), std::abs(Got.G - Want[1]), std::abs(Got.B - Want[2])});
             }
         EXPECT_LE(Worst, C.Tolerance);
         break;
     }
     case Fails: {
         // A failure in the first stage leaves the picture shown before.
-        LoadPictureFile(Picture, Corpus("suite/g/pal1.bmp"));
+        LoadPictureFile(Picture, BmpFile("suite/g/pal1.bmp"));
         const TGraphic* Before = Picture.Graphic();
         try {
-            LoadPictureFile(Picture, Corpus(C.File));
+            LoadPictureFile(Picture, BmpFile(C.File));
             ADD_FAILURE() << "loaded";
         } catch (const EError& E) {
             if (*C.Message) {
@@ -182,7 +185,7 @@ TEST_P(BmpCorpus, LoadsOrFailsAsItsManifestSays)
     }
     case Open:
         try {
-            LoadPictureFile(Picture, Corpus(C.File));
+            LoadPictureFile(Picture, BmpFile(C.File));
             TFastBmp::CreateFromBitmap(TBitmapRows(Picture.Bitmap()));
         } catch (const EError&) {
         }

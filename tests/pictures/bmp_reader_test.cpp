@@ -96,37 +96,46 @@ std::string ErrorOf(const std::vector<uint8_t>& Bytes)
     return "";
 }
 
-TEST(BmpReader, ExpandsRunLength8Codes)
+// Run-length pictures come out as 24-bit bitmaps without a table.
+TEST(BmpReader, ExpandsRunLengthCodes)
 {
-    TFile F;
-    F.Width = 5;
-    F.Height = 3;
-    F.Compression = 1;
-    F.Table = GrayTable(256);
-    F.Pixels = {
-        3, 10, 0, 3, 20, 21, 22, 0,  // bottom row: a run of 3, 3 literal indices and a pad byte
-        0, 0,                        // end of line
-        0, 2, 2, 1,                  // move 2 right, 1 up: to the top row
-        9, 30,                       // a run past the right edge is cut off
-        0, 1,                        // end of picture
-        1, 99,                       // never read
+    struct Case {
+        const char* Name;
+        int32_t Width, Height;
+        uint16_t Bits;
+        uint32_t Compression;
+        std::vector<uint8_t> Pixels;
+        std::vector<std::vector<int>> Grays;
     };
-    const TBitmap B = Read(F.Bytes());
-    EXPECT_EQ(B.BitsPerPixel(), 24);
-    EXPECT_TRUE(B.ColorTable().empty());
-    EXPECT_EQ(Grays(B), (std::vector<std::vector<int>>{{0, 0, 30, 30, 30}, {0, 0, 0, 0, 0}, {10, 10, 10, 20, 21}}));
-}
-
-TEST(BmpReader, ExpandsRunLength4Codes)
-{
-    TFile F;
-    F.Width = 7;
-    F.Height = 1;
-    F.Bits = 4;
-    F.Compression = 2;
-    F.Table = GrayTable(16);
-    F.Pixels = {3, 0x12, 0, 3, 0x45, 0x60, 1, 0xF0};  // run 1 2 1, literal 4 5 6 + pad, run 15
-    EXPECT_EQ(Grays(Read(F.Bytes())), (std::vector<std::vector<int>>{{1, 2, 1, 4, 5, 6, 15}}));
+    const Case Cases[] = {
+        {"8 bits", 5, 3, 8, 1,
+         {
+             3, 10, 0, 3, 20, 21, 22, 0,  // bottom row: a run of 3, 3 literal indices and a pad byte
+             0, 0,                        // end of line
+             0, 2, 2, 1,                  // move 2 right, 1 up: to the top row
+             9, 30,                       // a run past the right edge is cut off
+             0, 1,                        // end of picture
+             1, 99,                       // never read
+         },
+         {{0, 0, 30, 30, 30}, {0, 0, 0, 0, 0}, {10, 10, 10, 20, 21}}},
+        {"4 bits", 7, 1, 4, 2,
+         {3, 0x12, 0, 3, 0x45, 0x60, 1, 0xF0},  // run 1 2 1, literal 4 5 6 + pad, run 15
+         {{1, 2, 1, 4, 5, 6, 15}}},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TFile F;
+        F.Width = C.Width;
+        F.Height = C.Height;
+        F.Bits = C.Bits;
+        F.Compression = C.Compression;
+        F.Table = GrayTable(1 << C.Bits);
+        F.Pixels = C.Pixels;
+        const TBitmap B = Read(F.Bytes());
+        EXPECT_EQ(B.BitsPerPixel(), 24);
+        EXPECT_TRUE(B.ColorTable().empty());
+        EXPECT_EQ(Grays(B), C.Grays);
+    }
 }
 
 TEST(BmpReader, RunLengthDataThatEndsEarlyOrPointsOutsideLeavesBlack)

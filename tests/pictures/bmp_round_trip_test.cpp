@@ -3,20 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "pictures/bitmap.h"
+#include "pictures/bmp/bmp_codec.h"
 #include "pictures/stream.h"
+#include "tests/support/corpus.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
 std::vector<uint8_t> FileBytes(const std::string& Name)
 {
-    std::ifstream File(std::string(KELVANE_TESTDATA) + "/bmp/" + Name, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
+    return ReadBytes(Corpus("bmp/" + Name));
 }
 
 TBitmap Read(std::vector<uint8_t> Bytes)
@@ -56,10 +56,10 @@ TEST_P(BmpRoundTrip, KeepsFormatAndPixels)
     const std::vector<uint8_t> Original = FileBytes(GetParam().File);
     const TBitmap Loaded = Read(Original);
     EXPECT_EQ(Loaded.BitsPerPixel(), GetParam().BitsPerPixel);
-    const std::vector<uint8_t> Written = Loaded.SaveToBytes();
+    const std::vector<uint8_t> Written = EncodeBmp(Loaded);
     const TBitmap Again = Read(Written);
     ExpectSameBitmap(Loaded, Again);
-    EXPECT_EQ(Again.SaveToBytes(), Written);
+    EXPECT_EQ(EncodeBmp(Again), Written);
     if (GetParam().SameBytes) {
         EXPECT_EQ(Written, Original);
     }
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, BmpRoundTrip,
 TEST(BmpWriter, WritesTheWindowsHeaderFieldsOfTheBitmap)
 {
     // 127x32, 8 bits, 252 colours, 2835 x 1417 pixels per metre.
-    const std::vector<uint8_t> Bytes = Read(FileBytes("suite/g/pal8nonsquare.bmp")).SaveToBytes();
+    const std::vector<uint8_t> Bytes = EncodeBmp(Read(FileBytes("suite/g/pal8nonsquare.bmp")));
     auto U32 = [&](size_t At) { return uint32_t(Bytes[At] | Bytes[At + 1] << 8 | Bytes[At + 2] << 16 | Bytes[At + 3] << 24); };
     EXPECT_EQ(Bytes[0], 'B');
     EXPECT_EQ(Bytes[1], 'M');
@@ -115,7 +115,7 @@ TEST(BmpWriter, WritesTopDownAndRunLengthPicturesBottomUpAndUncompressed)
     const TBitmap TopDown = Read(FileBytes("suite/g/pal8topdown.bmp"));
     const TBitmap BottomUp = Read(FileBytes("suite/g/pal8.bmp"));
     ExpectSameBitmap(TopDown, BottomUp);
-    const std::vector<uint8_t> Bytes = Read(FileBytes("suite/g/pal8rle.bmp")).SaveToBytes();
+    const std::vector<uint8_t> Bytes = EncodeBmp(Read(FileBytes("suite/g/pal8rle.bmp")));
     EXPECT_EQ(Bytes[28], 24);  // bits per pixel
     EXPECT_EQ(Bytes[30], 0);   // BI_RGB
 }

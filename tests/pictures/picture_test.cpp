@@ -7,14 +7,11 @@
 
 #include "pictures/errors.h"
 #include "pictures/picture.h"
-#include "tests/pictures/temp_folder.h"
+#include "tests/support/corpus.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
-
-std::string Corpus(const std::string& Name)
-{
-    return std::string(KELVANE_TESTDATA) + "/" + Name;
-}
 
 // Gives the message of the error that Action raises, or "" when it raises none.
 template <class TAction>
@@ -48,15 +45,15 @@ TEST(LoadPictureFile, ExtensionsMatchInAnyCase)
 TEST(LoadPictureFile, NamesUnknownExtensionsAsWritten)
 {
     TTempFolder Folder;
-    WriteBytes(Folder / "picture.GIF", "GIF89a");
-    WriteBytes(Folder / "noextension", "BM");
+    WriteBytes(Folder / "picture.GIF", BytesOf("GIF89a"));
+    WriteBytes(Folder / "noextension", BytesOf("BM"));
     std::filesystem::create_directory(Folder / "dotted.folder");
-    WriteBytes(Folder / "dotted.folder/plain", "BM");
+    WriteBytes(Folder / "dotted.folder/plain", BytesOf("BM"));
     TPicture Picture;
     EXPECT_EQ(ErrorOf([&] { LoadPictureFile(Picture, Folder / "picture.GIF"); }),
               "Unknown picture file extension (.GIF)");
     // Metafiles and icons are only listed for the mask; they are never read.
-    WriteBytes(Folder / "icon.ico", std::string(6, '\0'));
+    WriteBytes(Folder / "icon.ico", std::vector<uint8_t>(6, 0));
     EXPECT_EQ(ErrorOf([&] { LoadPictureFile(Picture, Folder / "icon.ico"); }),
               "Unknown picture file extension (.ico)");
     EXPECT_EQ(ErrorOf([&] { LoadPictureFile(Picture, Folder / "noextension"); }),
@@ -147,7 +144,7 @@ TEST(PictureWriting, AFileThatCannotBeCreatedIsNamedAndNothingIsLeft)
 TEST(PictureWriting, ReplacesAnOldFileWholeAndLeavesNoTemporary)
 {
     TTempFolder Folder;
-    WriteBytes(Folder / "out.bmp", "old contents");
+    WriteBytes(Folder / "out.bmp", BytesOf("old contents"));
     TPicture Picture;
     LoadPictureFile(Picture, Corpus("bmp/suite/g/rgb24.bmp"));
     Picture.SaveToFile(Folder / "out.bmp");

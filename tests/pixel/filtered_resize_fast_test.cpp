@@ -11,24 +11,15 @@
 #include "pixel/filter_accumulate.h"
 #include "pixel/filtered_resize.h"
 #include "pixel/spline_filter.h"
+#include "tests/support/cpu_levels.h"
 
 namespace {
 
-struct TNamedPasses {
-    const char* Name;
-    const TFilterPasses* Passes;
+// The fast passes of each level: the portable ones at the plain level.
+class FilteredResizeFastAtLevel : public TEachCpuLevel {
+protected:
+    const TFilterPasses& Passes() const { return PassesFor(GetParam()); }
 };
-
-// The fast passes this processor can run.
-std::vector<TNamedPasses> FastPasses()
-{
-    std::vector<TNamedPasses> All{{"portable", &PortablePasses}};
-    if (HasAvx2())
-        All.push_back({"avx2", &Avx2Passes});
-    if (HasAvx512())
-        All.push_back({"avx512", &Avx512Passes});
-    return All;
-}
 
 bool SameBytes(const TFastBmp& A, const TFastBmp& B)
 {
@@ -65,7 +56,7 @@ TFastBmp Patterned(int W, int H)
     return B;
 }
 
-TEST(FilteredResizeFast, EqualsReferenceOnChosenSizes)
+TEST_P(FilteredResizeFastAtLevel, EqualsReferenceOnChosenSizes)
 {
     // Shrinking, enlarging and equal sides, sides of 1 and 2 from longer
     // ones, and widths of every remainder mod 4 (gap bytes, last pixels).
@@ -78,16 +69,14 @@ TEST(FilteredResizeFast, EqualsReferenceOnChosenSizes)
                 const TFastBmp Source = Picture(S[0], S[1], Kind, Gen);
                 TFastBmp Want = Patterned(D[0], D[1]);
                 FilteredResizePlain(Source, Want, SplineFilter, 2.0f);
-                for (const TNamedPasses& P : FastPasses()) {
-                    TFastBmp Got = Patterned(D[0], D[1]);
-                    FilteredResizeWith(*P.Passes, Source, Got, SplineFilter, 2.0f);
-                    ASSERT_TRUE(SameBytes(Got, Want)) << P.Name << ", kind " << Kind << ", " << S[0] << "x" << S[1]
-                                                      << " to " << D[0] << "x" << D[1];
-                }
+                TFastBmp Got = Patterned(D[0], D[1]);
+                FilteredResizeWith(Passes(), Source, Got, SplineFilter, 2.0f);
+                ASSERT_TRUE(SameBytes(Got, Want))
+                    << "kind " << Kind << ", " << S[0] << "x" << S[1] << " to " << D[0] << "x" << D[1];
             }
 }
 
-TEST(FilteredResizeFast, EqualsReferenceOnRandomSizes)
+TEST_P(FilteredResizeFastAtLevel, EqualsReferenceOnRandomSizes)
 {
     std::mt19937 Gen(2);
     std::uniform_int_distribution<int> Side(1, 300);
@@ -96,26 +85,22 @@ TEST(FilteredResizeFast, EqualsReferenceOnRandomSizes)
         const TFastBmp Source = Picture(SW, SH, Round % 3, Gen);
         TFastBmp Want = Patterned(DW, DH);
         FilteredResizePlain(Source, Want, SplineFilter, 2.0f);
-        for (const TNamedPasses& P : FastPasses()) {
-            TFastBmp Got = Patterned(DW, DH);
-            FilteredResizeWith(*P.Passes, Source, Got, SplineFilter, 2.0f);
-            ASSERT_TRUE(SameBytes(Got, Want)) << P.Name << ", " << SW << "x" << SH << " to " << DW << "x" << DH;
-        }
+        TFastBmp Got = Patterned(DW, DH);
+        FilteredResizeWith(Passes(), Source, Got, SplineFilter, 2.0f);
+        ASSERT_TRUE(SameBytes(Got, Want)) << SW << "x" << SH << " to " << DW << "x" << DH;
     }
 }
 
 // Sources too wide for the vector passes' line of eight rows.
-TEST(FilteredResizeFast, EqualsReferenceOnVeryWideSources)
+TEST_P(FilteredResizeFastAtLevel, EqualsReferenceOnVeryWideSources)
 {
     std::mt19937 Gen(4);
     const TFastBmp Source = Picture(300000, 1, 0, Gen);
     TFastBmp Want = Patterned(7, 3);
     FilteredResizePlain(Source, Want, SplineFilter, 2.0f);
-    for (const TNamedPasses& P : FastPasses()) {
-        TFastBmp Got = Patterned(7, 3);
-        FilteredResizeWith(*P.Passes, Source, Got, SplineFilter, 2.0f);
-        EXPECT_TRUE(SameBytes(Got, Want)) << P.Name;
-    }
+    TFastBmp Got = Patterned(7, 3);
+    FilteredResizeWith(Passes(), Source, Got, SplineFilter, 2.0f);
+    EXPECT_TRUE(SameBytes(Got, Want));
 }
 
 TEST(FilteredResizeFast, PublicOperationEqualsReference)
@@ -156,7 +141,7 @@ TEST(FilteredResizeFast, TrickyListReallySeparatesTheTwoPrecisions)
 
 // The fast passes find such a step and give the reference's byte, in every
 // one of several rows (the AVX2 pass takes rows in groups) and columns.
-TEST(FilteredResizeFast, MidpointStepsFollowTheReference)
+TEST_P(FilteredResizeFastAtLevel, MidpointStepsFollowTheReference)
 {
     const TTapList Quarter{{0, 0.25f}, {1, 0.75f}};  // 0.25 + 2.25 = 2.5, which rounds to 2
     const std::vector<TTapList> Lists{Quarter, Tricky, Quarter, Tricky, Tricky};
@@ -171,18 +156,19 @@ TEST(FilteredResizeFast, MidpointStepsFollowTheReference)
             Columns.SetPixel(L, 0, TPixel{1, 1, 1});
             Columns.SetPixel(L, 1, TPixel{3, 3, 3});
         }
-        for (const TNamedPasses& P : FastPasses()) {
-            TFastBmp Across = Patterned(5, Lines), Down = Patterned(Lines, 5);
-            P.Passes->Horizontal(Rows, Across, Lists);
-            P.Passes->Vertical(Columns, Down, Lists);
-            for (int L = 0; L < Lines; ++L)
-                for (int I = 0; I < 5; ++I) {
-                    const TPixel Pixel{Want[I], Want[I], Want[I]};
-                    EXPECT_EQ(Across.GetPixel(I, L), Pixel) << P.Name << " across, " << Lines << " lines, list " << I;
-                    EXPECT_EQ(Down.GetPixel(L, I), Pixel) << P.Name << " down, " << Lines << " lines, list " << I;
-                }
-        }
+        TFastBmp Across = Patterned(5, Lines), Down = Patterned(Lines, 5);
+        Passes().Horizontal(Rows, Across, Lists);
+        Passes().Vertical(Columns, Down, Lists);
+        for (int L = 0; L < Lines; ++L)
+            for (int I = 0; I < 5; ++I) {
+                const TPixel Pixel{Want[I], Want[I], Want[I]};
+                EXPECT_EQ(Across.GetPixel(I, L), Pixel) << "across, " << Lines << " lines, list " << I;
+                EXPECT_EQ(Down.GetPixel(L, I), Pixel) << "down, " << Lines << " lines, list " << I;
+            }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, FilteredResizeFastAtLevel,
+                         testing::Values(TCpuLevel::Plain, TCpuLevel::Avx2, TCpuLevel::Avx512), CpuLevelTestName);
 
 }  // namespace

@@ -114,51 +114,30 @@ TEST(Flop, MirrorsTopToBottomAroundAnOddMiddleRow)
     }
 }
 
-TEST(Rotate, ClockwiseFiveByThree)
-{
-    const TFastBmp Old = Numbered(5, 3);
-    TFastBmp B = TFastBmp::CreateCopy(Old);
-    B.RotateCW();
-    ASSERT_EQ(B.Width(), 3);
-    ASSERT_EQ(B.Height(), 5);
-    EXPECT_EQ(B.Stride(), 12);
-    EXPECT_EQ(B.Size(), 60);
-    EXPECT_EQ(B.GetPixel(2, 0), Old.GetPixel(0, 0));
-    EXPECT_EQ(B.GetPixel(0, 4), Old.GetPixel(4, 2));
-    for (int Y = 0; Y < 5; ++Y) {
-        EXPECT_EQ(reinterpret_cast<const uint8_t*>(B.Row(Y)), B.Bits() + 12 * Y);
-        for (int X = 0; X < 3; ++X)
-            EXPECT_EQ(B.GetPixel(X, Y), Old.GetPixel(Y, 2 - X));
-    }
-}
-
-TEST(Rotate, CounterClockwiseFiveByThree)
-{
-    const TFastBmp Old = Numbered(5, 3);
-    TFastBmp B = TFastBmp::CreateCopy(Old);
-    B.RotateCCW();
-    ASSERT_EQ(B.Width(), 3);
-    ASSERT_EQ(B.Height(), 5);
-    EXPECT_EQ(B.GetPixel(0, 4), Old.GetPixel(0, 0));
-    EXPECT_EQ(B.GetPixel(0, 0), Old.GetPixel(4, 0));
-    for (int Y = 0; Y < 5; ++Y)
-        for (int X = 0; X < 3; ++X)
-            EXPECT_EQ(B.GetPixel(X, Y), Old.GetPixel(4 - Y, X));
-}
-
-// Sizes across the tile side of the turn, with every width mod 4.
+// Sizes across the tile side of the turn, with every width mod 4. The turned
+// buffer has the new sizes, the row length of its new width and its rows in
+// order from the start of its memory.
 TEST(Rotate, PlacesEveryPixelAndZeroesTheNewGaps)
 {
     std::mt19937 Gen(13);
     struct Size {
-        int W, H;
+        int W, H, TurnedStride;
     };
-    for (Size S : {Size{1, 1}, Size{1, 7}, Size{7, 1}, Size{31, 33}, Size{64, 32}, Size{65, 70}, Size{102, 37}}) {
+    for (Size S : {Size{1, 1, 4}, Size{1, 7, 24}, Size{7, 1, 4}, Size{31, 33, 100}, Size{64, 32, 96}, Size{65, 70, 212},
+                   Size{102, 37, 112}, Size{5, 3, 12}}) {
         const TFastBmp Old = RandomPicture(Gen, S.W, S.H);
         TFastBmp Cw = TFastBmp::CreateCopy(Old);
         TFastBmp Ccw = TFastBmp::CreateCopy(Old);
         Cw.RotateCW();
         Ccw.RotateCCW();
+        for (const TFastBmp* B : {&Cw, &Ccw}) {
+            ASSERT_EQ(B->Width(), S.H) << S.W << "x" << S.H;
+            ASSERT_EQ(B->Height(), S.W) << S.W << "x" << S.H;
+            EXPECT_EQ(B->Stride(), S.TurnedStride) << S.W << "x" << S.H;
+            EXPECT_EQ(B->Size(), S.TurnedStride * S.W) << S.W << "x" << S.H;
+            for (int Y = 0; Y < B->Height(); ++Y)
+                EXPECT_EQ(reinterpret_cast<const uint8_t*>(B->Row(Y)), B->Bits() + S.TurnedStride * Y);
+        }
         for (int Y = 0; Y < S.W; ++Y)
             for (int X = 0; X < S.H; ++X) {
                 ASSERT_EQ(Cw.GetPixel(X, Y), Old.GetPixel(Y, S.H - 1 - X)) << S.W << "x" << S.H;

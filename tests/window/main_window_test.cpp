@@ -39,7 +39,7 @@ TEST_F(MainWindowTest, StartsInAFolderWithoutPictures)
     EXPECT_FALSE(Child<QPushButton>("bMakeAll")->isEnabled());
     EXPECT_EQ(List()->currentRow(), -1);
     EXPECT_EQ(Title(), "Kelvane");
-    WaitForDelay();
+    FireDelay();
     EXPECT_TRUE(Preview()->Shown().isNull());
     EXPECT_EQ(Title(), "Kelvane");
     EXPECT_TRUE(Errors.isEmpty());
@@ -59,7 +59,7 @@ TEST_F(MainWindowTest, StartsInAFolderWithPicturesAndShowsTheFirstASecondLater)
     EXPECT_TRUE(Child<QTimer>("Timer1")->isActive());
     EXPECT_TRUE(Preview()->Shown().isNull());
     EXPECT_EQ(Title(), "Kelvane");
-    WaitForDelay();
+    FireDelay();
     EXPECT_EQ(Title(), QString::fromStdString((Pictures / "a.bmp").string()) + " 64x32");
     // The default box: 400 by 300 with the 400 by 200 result centred on black.
     EXPECT_EQ(Preview()->Shown().size(), QSize(400, 300));
@@ -150,7 +150,7 @@ TEST_F(MainWindowTest, EnterRunsMakePictureUnlessTheListIsEmpty)
     fs::path Pictures = Folder("pics");
     WriteBmp(Pictures / "a.bmp", 30, 20);
     StartIn(Pictures);
-    WaitForDelay();
+    FireDelay();
     Child<QCheckBox>("cbJPG")->click();
     auto* seX = Child<QSpinBox>("seX");
     seX->setFocus();
@@ -173,7 +173,7 @@ TEST_F(MainWindowTest, ClickingTheSelectedFileLoadsItAgain)
     fs::path Pictures = Folder("pics");
     WriteBmp(Pictures / "a.bmp", 30, 20);
     StartIn(Pictures);
-    WaitForDelay();
+    FireDelay();
     EXPECT_TRUE(Title().endsWith(" 30x20"));
     WriteBmp(Pictures / "a.bmp", 31, 21);
     QRect Item = List()->visualItemRect(List()->item(0));
@@ -190,7 +190,7 @@ TEST_F(MainWindowTest, TileIsEnabledOnlyForASourceSmallerThanTheBoxBothWays)
     StartIn(Pictures);
     auto* cbTile = Child<QCheckBox>("cbTile");
     EXPECT_TRUE(cbTile->isEnabled());
-    WaitForDelay();
+    FireDelay();
     EXPECT_TRUE(cbTile->isEnabled());
     cbTile->click();
     for (int Row : {1, 2}) {
@@ -209,7 +209,7 @@ TEST_F(MainWindowTest, BoxFieldsTakeEffectOneSecondAfterTheFirstChange)
     fs::path Pictures = Folder("pics");
     WriteBmp(Pictures / "a.bmp", 40, 30);
     StartIn(Pictures);
-    WaitForDelay();
+    FireDelay();
     auto* seX = Child<QSpinBox>("seX");
     auto* Timer1 = Child<QTimer>("Timer1");
     TypeInto(seX, "2");
@@ -227,7 +227,7 @@ TEST_F(MainWindowTest, BoxFieldsTakeEffectOneSecondAfterTheFirstChange)
     // A keystroke after that render starts a new second.
     QTest::keyClick(seX, Qt::Key_Backspace);
     EXPECT_TRUE(Timer1->isActive());
-    WaitForDelay();
+    FireDelay();
     EXPECT_EQ(Preview()->width(), 25);
 }
 
@@ -236,14 +236,14 @@ TEST_F(MainWindowTest, AnOptionChangedWithinTheDelayUsesTheOldBox)
     fs::path Pictures = Folder("pics");
     WriteBmp(Pictures / "a.bmp", 40, 30);
     StartIn(Pictures);
-    WaitForDelay();
+    FireDelay();
     Child<QSpinBox>("seY")->setValue(100);
     Child<QCheckBox>("cbGray")->click();
     EXPECT_EQ(Preview()->Shown().size(), QSize(400, 300));
     QColor Centre = Preview()->Shown().pixelColor(200, 150);
     EXPECT_EQ(Centre.red(), Centre.green());
     EXPECT_EQ(Centre.green(), Centre.blue());
-    WaitForDelay();
+    FireDelay();
     EXPECT_EQ(Preview()->Shown().size(), QSize(400, 100));
 }
 
@@ -252,7 +252,7 @@ TEST_F(MainWindowTest, SprayAndSliderRenderAtOnceForEveryChange)
     fs::path Pictures = Folder("pics");
     WriteBmp(Pictures / "a.bmp", 40, 30);
     StartIn(Pictures);
-    WaitForDelay();
+    FireDelay();
     auto* seSpray = Child<QSpinBox>("seSpray");
     uint32_t Before = RandSeed;
     TypeInto(seSpray, "2");
@@ -277,7 +277,7 @@ TEST_F(MainWindowTest, AFileThatCannotBeLoadedIsReportedAndTheWindowGoesOn)
     WriteBmp(Pictures / "a.bmp", 40, 30);
     std::ofstream(Pictures / "b.bmp") << "this is no bitmap";
     StartIn(Pictures);
-    WaitForDelay();
+    FireDelay();
     QString Shown = Title();
     List()->setCurrentRow(1);
     ASSERT_EQ(Errors.size(), 1);

@@ -17,6 +17,8 @@
 #include "app/window/file_list_box.h"
 #include "app/window/radio_group.h"
 #include "pixel/random.h"
+#include "tests/support/corpus.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
@@ -113,10 +115,9 @@ namespace {
 TEST_F(WindowBatchTest, KelvaneBatchWithTheWindowsSettingsWritesTheSameFiles)
 {
     fs::path Pictures = Folder("pics");
-    const fs::path Corpus = KELVANE_TESTDATA;
     for (const char* Name : {"jpeg/c420_ladybird_99x75.jpg", "jpeg/gray_dune_96x60.jpg",
                              "pcx/p16_netpbm_ladybird_100x60.pcx", "bmp/photo/ladybird_99x75_8bit_netpbm.bmp"})
-        fs::copy_file(Corpus / Name, Pictures / fs::path(Name).filename());
+        fs::copy_file(Corpus(Name), Pictures / fs::path(Name).filename());
     StartIn(Pictures);
     Child<QSpinBox>("seX")->setValue(160);
     Child<QSpinBox>("seY")->setValue(90);
@@ -125,7 +126,7 @@ TEST_F(WindowBatchTest, KelvaneBatchWithTheWindowsSettingsWritesTheSameFiles)
     Child<QCheckBox>("cbFlop")->click();
     Child<TRadioGroup>("rgPrior")->SetItemIndex(1);
     Child<QSpinBox>("seSpray")->setValue(3);
-    WaitForDelay();
+    FireDelay();
     // kelvane-batch starts the random generator afresh.
     RandSeed = 0;
     Child<QPushButton>("bMakeAll")->click();

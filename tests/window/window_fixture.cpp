@@ -67,19 +67,8 @@ void WriteBmp(const fs::path& File, int Width, int Height)
     std::ofstream(File, std::ios::binary) << Out;
 }
 
-std::string ReadBytes(const fs::path& File)
-{
-    std::ifstream In(File, std::ios::binary);
-    return {std::istreambuf_iterator<char>(In), {}};
-}
-
 void WindowTest::SetUp()
 {
-    const auto* Info = testing::UnitTest::GetInstance()->current_test_info();
-    Root = fs::temp_directory_path() /
-           ("kelvane-window-" + std::to_string(getpid()) + "-" + Info->test_suite_name() + "-" + Info->name());
-    fs::remove_all(Root);
-    fs::create_directories(Root);
     SettingsFile = Root / "config" / "kelvane" / "settings.conf";
     SavedCurrent = fs::current_path();
 }
@@ -88,7 +77,6 @@ void WindowTest::TearDown()
 {
     Form.reset();
     fs::current_path(SavedCurrent);
-    fs::remove_all(Root);
 }
 
 fs::path WindowTest::Folder(const std::string& Name)
@@ -107,9 +95,10 @@ void WindowTest::StartIn(const fs::path& Start)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
 }
 
-void WindowTest::WaitForDelay()
+void WindowTest::FireDelay()
 {
     QTimer* Timer1 = Child<QTimer>("Timer1");
     ASSERT_TRUE(Timer1);
-    EXPECT_TRUE(QTest::qWaitFor([Timer1] { return !Timer1->isActive(); }, 10000));
+    if (Timer1->isActive()) QMetaObject::invokeMethod(Timer1, "timeout");
+    EXPECT_FALSE(Timer1->isActive());
 }

@@ -12,12 +12,12 @@
 #include <string>
 
 #include "app/window/form_torvel.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 // Writes a 24-bit BMP of Width x Height in a colour that follows the size.
 void WriteBmp(const fs::path& File, int Width, int Height);
-std::string ReadBytes(const fs::path& File);
 
 class WindowTest : public testing::Test {
 protected:
@@ -29,10 +29,9 @@ protected:
     // Starts the window with the current folder at Start.
     void StartIn(const fs::path& Start);
     void StopWindow() { Form.reset(); }
-    // Waits for the one-second delay after start-up or a box change to run
-    // out and its render to finish. A busy machine may run the timer late, so
-    // this waits for the timer itself rather than for a fixed time.
-    void WaitForDelay();
+    // Ends the one-second delay after start-up or a box change at once: a
+    // running delay timer fires now, and its render is done on return.
+    void FireDelay();
 
     template <typename T>
     T* Child(const char* Name) const
@@ -43,7 +42,8 @@ protected:
     }
     QString Title() const { return Form->windowTitle(); }
 
-    fs::path Root;
+    TTempFolder Temp;
+    const fs::path& Root = Temp.Path();
     fs::path SettingsFile;
     std::unique_ptr<TFormTorvel> Form;
     QStringList Errors;

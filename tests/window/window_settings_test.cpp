@@ -120,7 +120,7 @@ TEST_F(WindowSettingsTest, AStoredFolderIsListedAndItsFirstFileSelected)
     EXPECT_EQ(Child<TFileListBox>("FileBox")->Directory(), Pictures.string());
     EXPECT_EQ(Child<TFileListBox>("FileBox")->SelectedName(), "a.bmp");
     EXPECT_EQ(Value("seX"), 200);
-    WaitForDelay();
+    FireDelay();
     EXPECT_EQ(Child<TPreviewImage>("Image1")->width(), 200);
 }
 
@@ -167,14 +167,14 @@ TEST_F(WindowSettingsTest, AnotherExecutableNameStartsFromTheDefaults)
 TEST_F(WindowSettingsTest, TheStoredBoxIsThePreviewsSize)
 {
     StartIn(Folder("start"));
-    WaitForDelay();
+    FireDelay();
     Child<QSpinBox>("seX")->setValue(250);
     StopWindow();
     EXPECT_EQ(Saved().ReadInteger("IW"), 400);
 
     StartIn(Root / "start");
     Child<QSpinBox>("seX")->setValue(250);
-    WaitForDelay();
+    FireDelay();
     StopWindow();
     EXPECT_EQ(Saved().ReadInteger("IW"), 250);
 }

@@ -1,11 +1,6 @@
 #include "codec_test_support.h"
 
-#include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -15,80 +10,6 @@
 #include "pixel/fast_bmp.h"
 
 namespace codec_test {
-
-std::string Corpus(const std::string& Path)
-{
-    return std::string(KELVANE_TESTDATA) + "/" + Path;
-}
-
-std::vector<uint8_t> ReadBytes(const std::string& FileName)
-{
-    std::ifstream In(FileName, std::ios::binary);
-    if (!In)
-        throw std::runtime_error("cannot read " + FileName);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(In), {});
-}
-
-void WriteBytes(const std::string& FileName, const std::vector<uint8_t>& Bytes)
-{
-    std::ofstream Out(FileName, std::ios::binary);
-    Out.write(reinterpret_cast<const char*>(Bytes.data()), std::streamsize(Bytes.size()));
-    if (!Out)
-        throw std::runtime_error("cannot write " + FileName);
-}
-
-namespace {
-
-// The next header number, passing over white space and comments.
-int HeaderNumber(const std::vector<uint8_t>& Bytes, size_t& Pos)
-{
-    for (;;) {
-        if (Pos >= Bytes.size())
-            throw std::runtime_error("netpbm header cut short");
-        if (Bytes[Pos] == '#') {
-            while (Pos < Bytes.size() && Bytes[Pos] != '\n')
-                ++Pos;
-        } else if (std::isspace(Bytes[Pos])) {
-            ++Pos;
-        } else {
-            break;
-        }
-    }
-    int Value = 0;
-    while (Pos < Bytes.size() && std::isdigit(Bytes[Pos]))
-        Value = Value * 10 + (Bytes[Pos++] - '0');
-    return Value;
-}
-
-}  // namespace
-
-TNetpbm ReadNetpbm(const std::string& FileName)
-{
-    const std::vector<uint8_t> Bytes = ReadBytes(FileName);
-    if (Bytes.size() < 2 || Bytes[0] != 'P' || (Bytes[1] != '6' && Bytes[1] != '5'))
-        throw std::runtime_error(FileName + " is not a binary PPM or PGM");
-    TNetpbm P;
-    P.Channels = Bytes[1] == '6' ? 3 : 1;
-    size_t Pos = 2;
-    P.Width = HeaderNumber(Bytes, Pos);
-    P.Height = HeaderNumber(Bytes, Pos);
-    if (HeaderNumber(Bytes, Pos) != 255)
-        throw std::runtime_error(FileName + " does not hold 8-bit samples");
-    ++Pos;  // the one white-space byte before the samples
-    const size_t Count = size_t(P.Width) * size_t(P.Height) * size_t(P.Channels);
-    if (Bytes.size() - Pos != Count)
-        throw std::runtime_error(FileName + " has the wrong number of samples");
-    P.Samples.assign(Bytes.begin() + std::ptrdiff_t(Pos), Bytes.end());
-    return P;
-}
-
-std::vector<uint8_t> PpmBytes(int Width, int Height, const std::vector<uint8_t>& Rgb)
-{
-    const std::string Header = "P6\n" + std::to_string(Width) + " " + std::to_string(Height) + "\n255\n";
-    std::vector<uint8_t> Bytes(Header.begin(), Header.end());
-    Bytes.insert(Bytes.end(), Rgb.begin(), Rgb.end());
-    return Bytes;
-}
 
 std::vector<uint8_t> Rgb(const TBitmap& Bitmap)
 {
@@ -127,20 +48,6 @@ TBitmap BitmapFromPpm(const TNetpbm& Ppm)
         }
     }
     return Bitmap;
-}
-
-TTempFolder::TTempFolder()
-{
-    std::string Pattern = (std::filesystem::temp_directory_path() / "kelvane-codecs-XXXXXX").string();
-    if (!::mkdtemp(Pattern.data()))
-        throw std::runtime_error("cannot make a temporary folder");
-    FPath = Pattern;
-}
-
-TTempFolder::~TTempFolder()
-{
-    std::error_code Ignored;
-    std::filesystem::remove_all(FPath, Ignored);
 }
 
 int RunCommand(const std::string& Command)

@@ -173,74 +173,57 @@ TEST(PcxDecoder, RoundUp4)
     EXPECT_EQ(RoundUp4(-3), 0);  // truncation toward zero
 }
 
-TEST(PcxDecoder, BmpStreamOfA256ColourPicture)
+// The BMP file each kind of picture becomes: its header, the colour table
+// (16 entries from the ColorMap, or the 256 behind the marker), and the rows,
+// bottom row first, each of the BMP row size.
+TEST(PcxDecoder, BmpStreamOfEachKind)
 {
-    // 3 x 2 pixels, BytesPerLine 4: each BMP row gets all four decoded bytes.
-    TPcxHeaderFields Header;
-    Header.XMax = 2;
-    Header.YMax = 1;
-    Header.BytesPerLine = 4;
-    const Bytes Bmp = BmpStream(MakePcx(Header, {1, 2, 3, 4, 0xC4, 9}, PaletteTail()));
-    ASSERT_EQ(Bmp.size(), 14u + 40 + 1024 + 8);
-    EXPECT_EQ(Bmp[0], 'B');
-    EXPECT_EQ(Bmp[1], 'M');
-    EXPECT_EQ(U32(Bmp, 2), 14u + 40 + 1024 + 8);  // bfSize
-    EXPECT_EQ(U32(Bmp, 6), 0u);                   // reserved
-    EXPECT_EQ(U32(Bmp, 10), 14u + 40 + 1024);     // bfOffBits
-    EXPECT_EQ(U32(Bmp, 14), 40u);
-    EXPECT_EQ(U32(Bmp, 18), 3u);
-    EXPECT_EQ(U32(Bmp, 22), 2u);
-    EXPECT_EQ(U32(Bmp, 26), 1u | 8u << 16);  // planes 1, 8 bits
-    EXPECT_EQ(U32(Bmp, 30), 0u);
-    EXPECT_EQ(U32(Bmp, 34), 8u);
-    EXPECT_EQ(U32(Bmp, 46), 256u);
-    // Entry 200: blue, green, red, 0 from red 200, green 55, blue 100.
-    EXPECT_EQ(Bytes(Bmp.begin() + 54 + 800, Bmp.begin() + 54 + 804), (Bytes{100, 55, 200, 0}));
-    // The top scan line is the last BMP row.
-    const size_t Bits = 14 + 40 + 1024;
-    EXPECT_EQ(Bytes(Bmp.begin() + Bits, Bmp.end()), (Bytes{9, 9, 9, 9, 1, 2, 3, 4}));
-}
-
-TEST(PcxDecoder, BmpStreamOfA16ColourPicture)
-{
-    // 10 x 1 pixels, BytesPerLine 2: a merged row of 8 bytes, a BMP row of 8 bytes.
-    TPcxHeaderFields Header;
-    Header.BitsPerPixel = 1;
-    Header.NPlanes = 4;
-    Header.XMax = 9;
-    Header.BytesPerLine = 2;
-    const Bytes Bmp = BmpStream(MakePcx(Header, {0x80, 0x40, 0, 0, 0, 0, 0xC2, 0xFF}));
-    ASSERT_EQ(Bmp.size(), 14u + 40 + 64 + 8);
-    EXPECT_EQ(U32(Bmp, 26), 1u | 4u << 16);  // planes 1, 4 bits
-    EXPECT_EQ(U32(Bmp, 46), 0u);             // biClrUsed
-    // ColorMap entry 1 is red 13, green 14, blue 15.
-    EXPECT_EQ(Bytes(Bmp.begin() + 58, Bmp.begin() + 62), (Bytes{15, 14, 13, 0}));
-    EXPECT_EQ(Bytes(Bmp.begin() + 118, Bmp.end()), (Bytes{0x98, 0x88, 0x88, 0x88, 0x89, 0x88, 0x88, 0x88}));
-}
-
-TEST(PcxDecoder, BmpRowsTakeOnlyRowSizeBytesOfALongerLine)
-{
-    // 16 colours, 100 pixels, BytesPerLine 14: merged rows of 56 bytes, BMP rows of 52.
-    TPcxHeaderFields Header;
-    Header.BitsPerPixel = 1;
-    Header.NPlanes = 4;
-    Header.XMax = 99;
-    Header.BytesPerLine = 14;
-    const Bytes Data{0xCE, 0xFF, 0xEA, 0x00};  // plane 0 all ones, the other three planes 0
-    const Bytes Bmp = BmpStream(MakePcx(Header, Data));
-    ASSERT_EQ(Bmp.size(), 14u + 40 + 64 + 52);
-    EXPECT_EQ(U32(Bmp, 34), 52u);
-    EXPECT_EQ(Bytes(Bmp.begin() + 118, Bmp.end()), Bytes(52, 0x11));
-}
-
-TEST(PcxDecoder, RowsLongerThanTheLineEndInZeros)
-{
-    // 256 colours, 5 pixels, BytesPerLine 5: rows of 8 bytes, 5 decoded.
-    TPcxHeaderFields Header;
-    Header.XMax = 4;
-    Header.BytesPerLine = 5;
-    const Bytes Bmp = BmpStream(MakePcx(Header, {7, 0xC9, 8}, PaletteTail()));
-    EXPECT_EQ(Bytes(Bmp.end() - 8, Bmp.end()), (Bytes{7, 8, 8, 8, 8, 0, 0, 0}));
+    struct Case {
+        const char* Name;
+        TPcxHeaderFields Header;
+        Bytes Data, Tail;
+        uint32_t Width, Height, BitsPerPixel, ColoursUsed;
+        size_t Entry;
+        Bytes EntryQuad;  // blue, green, red, 0
+        Bytes Rows;
+    };
+    const Case Cases[] = {
+        // Palette entry 200 is red 200, green 55, blue 100. The top scan line is the last BMP row.
+        {"256 colours, 3 x 2, BytesPerLine 4: each BMP row gets all four decoded bytes",
+         {.XMax = 2, .YMax = 1, .BytesPerLine = 4}, {1, 2, 3, 4, 0xC4, 9}, PaletteTail(), 3, 2, 8, 256, 200,
+         {100, 55, 200, 0}, {9, 9, 9, 9, 1, 2, 3, 4}},
+        // ColorMap entry 1 is red 13, green 14, blue 15.
+        {"16 colours, 10 x 1, BytesPerLine 2: a merged row of 8 bytes, a BMP row of 8 bytes",
+         {.BitsPerPixel = 1, .NPlanes = 4, .XMax = 9, .BytesPerLine = 2}, {0x80, 0x40, 0, 0, 0, 0, 0xC2, 0xFF}, {},
+         10, 1, 4, 0, 1, {15, 14, 13, 0}, {0x98, 0x88, 0x88, 0x88, 0x89, 0x88, 0x88, 0x88}},
+        // Plane 0 all ones, the other three planes 0.
+        {"16 colours, 100 x 1, BytesPerLine 14: merged rows of 56 bytes, BMP rows of only 52",
+         {.BitsPerPixel = 1, .NPlanes = 4, .XMax = 99, .BytesPerLine = 14}, {0xCE, 0xFF, 0xEA, 0x00}, {}, 100, 1, 4,
+         0, 1, {15, 14, 13, 0}, Bytes(52, 0x11)},
+        {"256 colours, 5 x 1, BytesPerLine 5: rows of 8 bytes, 5 decoded, the rest zeros",
+         {.XMax = 4, .BytesPerLine = 5}, {7, 0xC9, 8}, PaletteTail(), 5, 1, 8, 256, 200, {100, 55, 200, 0},
+         {7, 8, 8, 8, 8, 0, 0, 0}},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const Bytes Bmp = BmpStream(MakePcx(C.Header, C.Data, C.Tail));
+        const uint32_t Bits = 14 + 40 + (4u << C.BitsPerPixel);
+        ASSERT_EQ(Bmp.size(), Bits + C.Rows.size());
+        EXPECT_EQ(Bmp[0], 'B');
+        EXPECT_EQ(Bmp[1], 'M');
+        EXPECT_EQ(U32(Bmp, 2), Bmp.size());  // bfSize
+        EXPECT_EQ(U32(Bmp, 6), 0u);           // reserved
+        EXPECT_EQ(U32(Bmp, 10), Bits);        // bfOffBits
+        EXPECT_EQ(U32(Bmp, 14), 40u);
+        EXPECT_EQ(U32(Bmp, 18), C.Width);
+        EXPECT_EQ(U32(Bmp, 22), C.Height);
+        EXPECT_EQ(U32(Bmp, 26), 1u | C.BitsPerPixel << 16);  // planes 1
+        EXPECT_EQ(U32(Bmp, 30), 0u);
+        EXPECT_EQ(U32(Bmp, 34), C.Rows.size());  // biSizeImage
+        EXPECT_EQ(U32(Bmp, 46), C.ColoursUsed);  // biClrUsed
+        EXPECT_EQ(Bytes(Bmp.begin() + 54 + 4 * C.Entry, Bmp.begin() + 58 + 4 * C.Entry), C.EntryQuad);
+        EXPECT_EQ(Bytes(Bmp.begin() + Bits, Bmp.end()), C.Rows);
+    }
 }
 
 TEST(PcxBitmap, ReadsThroughTheBmpReaderTopLineOnTop)
@@ -311,19 +294,6 @@ TEST(PcxBitmap, ShortFilesThatAreNoPcxGiveAnEmptyBitmap)
     EXPECT_TRUE(Load({}).Empty());
 }
 
-TEST(PcxBitmap, PicturesWithoutPixelsAreNotValid)
-{
-    TPcxHeaderFields Header;
-    Header.XMin = 5;
-    Header.XMax = 4;  // width 0
-    Header.BytesPerLine = 2;
-    EXPECT_THROW(Load(MakePcx(Header, Bytes(10, 1))), EInvalidGraphic);
-    Header.XMax = 5;
-    Header.YMin = 3;
-    Header.YMax = -3;  // height -5
-    EXPECT_THROW(Load(MakePcx(Header, Bytes(10, 1))), EInvalidGraphic);
-}
-
 TEST(PcxBitmap, SizesAreCheckedBeforeAnyMemoryIsSetAside)
 {
     TPcxHeaderFields Header;
@@ -346,23 +316,29 @@ TEST(PcxBitmap, SizesAreCheckedBeforeAnyMemoryIsSetAside)
     EXPECT_THROW(Load(MakePcx(Header, Bytes(40, 0xFF))), EReadError);
 }
 
-TEST(PcxBitmap, ScanLinesTooShortForTheWidthAreNotValid)
+// Pictures without pixels, and scan lines too short for the width: a few
+// bytes must not be able to claim a huge picture of pixels that no byte
+// describes.
+TEST(PcxBitmap, PicturesWithoutPixelsOrWithScanLinesTooShortAreNotValid)
 {
-    // A few bytes must not be able to claim a huge picture of pixels that
-    // no byte describes.
     struct Case {
-        uint8_t BitsPerPixel, NPlanes;
-        int16_t XMax, BytesPerLine;
-    };
-    const Case Cases[] = {{8, 1, 4, 4}, {8, 1, 13825, 0}, {8, 1, 0, -2}, {1, 4, 8, 1}, {1, 4, 13825, 0}};
-    for (const Case& C : Cases) {
         TPcxHeaderFields Header;
-        Header.BitsPerPixel = C.BitsPerPixel;
-        Header.NPlanes = C.NPlanes;
-        Header.XMax = C.XMax;
-        Header.YMax = 17000;
-        Header.BytesPerLine = C.BytesPerLine;
-        EXPECT_THROW(Load(MakePcx(Header, Bytes(40, 0))), EInvalidGraphic) << C.XMax << " " << C.BytesPerLine;
+        Bytes Data;
+    };
+    const Case Cases[] = {
+        {{.XMin = 5, .XMax = 4, .BytesPerLine = 2}, Bytes(10, 1)},                        // width 0
+        {{.XMin = 5, .YMin = 3, .XMax = 5, .YMax = -3, .BytesPerLine = 2}, Bytes(10, 1)},  // height -5
+        {{.XMax = 4, .YMax = 17000, .BytesPerLine = 4}, Bytes(40, 0)},
+        {{.XMax = 13825, .YMax = 17000, .BytesPerLine = 0}, Bytes(40, 0)},
+        {{.XMax = 0, .YMax = 17000, .BytesPerLine = -2}, Bytes(40, 0)},
+        {{.BitsPerPixel = 1, .NPlanes = 4, .XMax = 8, .YMax = 17000, .BytesPerLine = 1}, Bytes(40, 0)},
+        {{.BitsPerPixel = 1, .NPlanes = 4, .XMax = 13825, .YMax = 17000, .BytesPerLine = 0}, Bytes(40, 0)},
+    };
+    for (const Case& C : Cases) {
+        const TPcxHeaderFields& H = C.Header;
+        EXPECT_THROW(Load(MakePcx(H, C.Data)), EInvalidGraphic)
+            << int(H.BitsPerPixel) << " bits in " << int(H.NPlanes) << " planes, x " << H.XMin << ".." << H.XMax
+            << ", y " << H.YMin << ".." << H.YMax << ", " << H.BytesPerLine << " bytes per line";
     }
 }
 

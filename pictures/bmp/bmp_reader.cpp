@@ -4,17 +4,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "pictures/bitmap.h"
+#include "pictures/bmp/bmp_codec.h"
+#include "pictures/bmp/bmp_headers.h"
+#include "pictures/bmp/rle_expand.h"
 #include "pictures/errors.h"
-#include "pictures/rle_expand.h"
+#include "pictures/little_endian.h"
 #include "pictures/stream.h"
 
 namespace {
 
-constexpr uint16_t BitmapSignature = 0x4D42;  // "BM"
-constexpr uint32_t OS2HeaderSize = 12;
 constexpr uint32_t MasksInHeaderSize = 52;  // headers this long hold the masks
-enum : uint32_t { BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3 };
 
 [[noreturn]] void NotValid()
 {
@@ -39,12 +38,11 @@ struct TInfoHeader {
     TColorMasks Masks;
 };
 
+// The Width-byte field at Offset of a header of Length bytes; the bytes that
+// lie past its end count as 0.
 uint32_t Field(const uint8_t* Bytes, size_t Length, size_t Offset, size_t Width)
 {
-    uint32_t Value = 0;
-    for (size_t I = 0; I < Width && Offset + I < Length; ++I)
-        Value |= uint32_t(Bytes[Offset + I]) << (8 * I);
-    return Value;
+    return Offset < Length ? GetLE(Bytes + Offset, std::min(Width, Length - Offset)) : 0;
 }
 
 TInfoHeader ReadInfoHeader(TStream& Stream)
@@ -100,17 +98,15 @@ void Validate(const TInfoHeader& H)
 
 }  // namespace
 
-void TBitmap::LoadFromStream(TStream& Stream)
+TBitmap DecodeBmp(TStream& Stream)
 {
-    if (Stream.Remaining() == 0) {
-        TBitmap::operator=(TBitmap());
-        return;
-    }
+    if (Stream.Remaining() == 0)
+        return TBitmap();
     const size_t Start = Stream.Position();
-    const uint8_t* FileHeader = Stream.Take(14);
-    if (Field(FileHeader, 14, 0, 2) != BitmapSignature)
+    const uint8_t* FileHeader = Stream.Take(BmpFileHeaderSize);
+    if (GetLE16(FileHeader) != BmpSignature)
         NotValid();
-    const uint32_t OffBits = Field(FileHeader, 14, 10, 4);
+    const uint32_t OffBits = GetLE32(FileHeader + 10);
 
     TInfoHeader H = ReadInfoHeader(Stream);
     Validate(H);
@@ -130,7 +126,7 @@ void TBitmap::LoadFromStream(TStream& Stream)
     if (Entries * EntrySize > Stream.Remaining())
         throw EReadError();
     const uint8_t* TableBytes = Stream.Take(size_t(Entries * EntrySize));
-    const uint64_t Kept = std::min<uint64_t>(Entries, BitCount <= 8 ? uint64_t(1) << BitCount : MaxColors);
+    const uint64_t Kept = std::min<uint64_t>(Entries, BitCount <= 8 ? uint64_t(1) << BitCount : TBitmap::MaxColors);
     std::vector<TRGBQuad> Table(static_cast<size_t>(Kept));
     for (size_t I = 0; I < Table.size(); ++I) {
         const uint8_t* E = TableBytes + I * EntrySize;
@@ -147,28 +143,31 @@ void TBitmap::LoadFromStream(TStream& Stream)
     const bool Rle = H.Compression == BI_RLE8 || H.Compression == BI_RLE4;
     const uint64_t Claimed = H.SizeImage != 0 ? H.SizeImage
                              : Rle            ? Stream.Remaining()
-                                              : uint64_t(RowBytesFor(Width, BitCount)) * uint64_t(Height);
+                                              : PictureSize(Width, Height, BitCount).Bytes;
     const size_t Amount = size_t(std::min<uint64_t>(Claimed, Stream.Remaining()));
     const uint8_t* Data = Stream.Take(Amount);
 
+    // A run-length coded picture becomes 24-bit pixels; any other keeps the
+    // file's format and table.
     TBitmap Result;
-    Result.FBitsPerPixel = Rle ? 24 : BitCount;
+    if (Rle)
+        Result.SetFormat(24, {});
+    else
+        Result.SetFormat(BitCount, std::move(Table));
     Result.Allocate(Width, Height);
     if (Rle) {
         ExpandRle({Data, Amount}, BitCount, Table, TopDown, Result);
     } else {
-        Result.FColorTable = std::move(Table);
-        Result.FHasMasks = H.Compression == BI_BITFIELDS;
-        Result.FMasks = H.Masks;
-        Result.FClrImportant = H.ClrImportant;
-        Result.FOS2Form = OS2;
+        if (H.Compression == BI_BITFIELDS)
+            Result.SetMasks(H.Masks);
+        Result.SetClrImportant(H.ClrImportant);
+        Result.SetOS2Form(OS2);
         const size_t RowSize = size_t(Result.RowBytes());
         for (size_t I = 0; I < size_t(Height) && I * RowSize < Amount; ++I) {
             const int Y = TopDown ? int(I) : Height - 1 - int(I);
             std::memcpy(Result.ScanLine(Y), Data + I * RowSize, std::min(RowSize, Amount - I * RowSize));
         }
     }
-    Result.FXPelsPerMeter = H.XPelsPerMeter;
-    Result.FYPelsPerMeter = H.YPelsPerMeter;
-    TBitmap::operator=(std::move(Result));
+    Result.SetResolution(H.XPelsPerMeter, H.YPelsPerMeter);
+    return Result;
 }

@@ -1,4 +1,4 @@
-#include "pictures/rle_expand.h"
+#include "pictures/bmp/rle_expand.h"
 
 #include <algorithm>
 

@@ -1,0 +1,96 @@
+#include "app/options.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr TOptionChoice SidePriorities[] = {{"N", 0}, {"M", 1}, {"X", 2}, {"Y", 3}, {"none", -1}};
+constexpr TOptionChoice Rotations[] = {
+    {"none", 0, "rb0"}, {"180", 1, "rb180"}, {"90cw", 2, "rb90"}, {"90ccw", 3, "rb270"}};
+
+const TScaleOption Table[] = {
+    {.Name = "BoxWidth", .Member = &TScaleOptions::BoxWidth, .Range = {1, 4096}, .StoredKey = "IW",
+     .Control = "seX", .Flag = "--width", .Placeholder = "N", .Help = "box width, {min} to {max} ({default})"},
+    {.Name = "BoxHeight", .Member = &TScaleOptions::BoxHeight, .Range = {1, 4096}, .StoredKey = "IH",
+     .Control = "seY", .Flag = "--height", .Placeholder = "N", .Help = "box height, {min} to {max} ({default})"},
+    {.Name = "SidePriority", .Member = &TScaleOptions::SidePriority, .Range = {-1, 3}, .Choices = SidePriorities,
+     .StoredKey = "Sp", .Control = "rgPrior", .Flag = "--priority", .Placeholder = "P",
+     .Help = "side priority: {choices} ({default})"},
+    {.Name = "Center", .Member = &TScaleOptions::Center, .StoredKey = "Pc", .Control = "cbCenter",
+     .Flag = "--no-center", .Help = "the picture gets the result's size instead of the box's"},
+    {.Name = "Fit", .Member = &TScaleOptions::Fit, .StoredKey = "Pf", .Control = "cbFit", .Flag = "--fit",
+     .Help = "stretch the result over the whole box"},
+    {.Name = "Tile", .Member = &TScaleOptions::Tile, .Control = "cbTile", .Flag = "--tile",
+     .Help = "fill the box with copies of the picture first"},
+    {.Name = "Filter", .Member = &TScaleOptions::Filter, .StoredKey = "Filter", .Control = "cbFilter",
+     .Flag = "--no-filter", .Help = "resize by pixel replication instead of the B-spline filter"},
+    {.Name = "Sharpness", .Member = &TScaleOptions::Sharpness, .Range = {-5, 5}, .StoredKey = "Sh",
+     .Control = "TrackBar1", .Flag = "--sharpness", .Placeholder = "N",
+     .Help = "{min} (blur) to {max} (sharpen), 0 for neither ({default})"},
+    {.Name = "Spray", .Member = &TScaleOptions::Spray, .Range = {0, 99}, .Control = "seSpray", .Flag = "--spray",
+     .Placeholder = "N", .Help = "random pixel displacement, {min} to {max} ({default})"},
+    {.Name = "Gray", .Member = &TScaleOptions::Gray, .StoredKey = "Gray", .Control = "cbGray", .Flag = "--gray",
+     .Help = "turn the result to gray"},
+    {.Name = "Flip", .Member = &TScaleOptions::Flip, .StoredKey = "Flip", .Control = "cbFlip", .Flag = "--flip",
+     .Help = "mirror left to right"},
+    {.Name = "Flop", .Member = &TScaleOptions::Flop, .StoredKey = "Flop", .Control = "cbFlop", .Flag = "--flop",
+     .Help = "mirror top to bottom"},
+    {.Name = "Rotation", .Member = &TScaleOptions::Rotation, .Range = {0, 3}, .Choices = Rotations,
+     .Flag = "--rotate", .Placeholder = "R", .Help = "{choices} ({default})"},
+    {.Name = "Jpg", .Member = &TScaleOptions::Jpg, .StoredKey = "J", .Control = "cbJPG", .Flag = "--bmp",
+     .Help = "write BMP files into FOLDER/bmp instead of JPEG files"},
+    {.Name = "Quality", .Member = &TScaleOptions::Quality, .Range = {1, 100}, .StoredKey = "Jq",
+     .Control = "seQuality", .Flag = "--quality", .Placeholder = "N", .Help = "JPEG quality, {min} to {max} ({default})"},
+};
+
+}  // namespace
+
+TOptionKind TScaleOption::Kind() const
+{
+    if (std::holds_alternative<bool TScaleOptions::*>(Member)) return TOptionKind::Check;
+    return Choices.empty() ? TOptionKind::Number : TOptionKind::Choice;
+}
+
+int TScaleOption::Default() const
+{
+    return Get(TScaleOptions{});
+}
+
+int TScaleOption::Get(const TScaleOptions& Options) const
+{
+    return std::visit([&](auto Field) { return int(Options.*Field); }, Member);
+}
+
+void TScaleOption::Set(TScaleOptions& Options, int Value) const
+{
+    std::visit([&](auto Field) { Options.*Field = Value; }, Member);
+}
+
+std::span<const TScaleOption> ScaleOptionTable()
+{
+    return Table;
+}
+
+const TScaleOption& OptionOf(TOptionMember Member)
+{
+    for (const TScaleOption& Option : Table)
+        if (Option.Member == Member) return Option;
+    throw std::logic_error("no scaling option sets this field");
+}
+
+const TScaleOption& OptionHeldBy(std::string_view Control)
+{
+    for (const TScaleOption& Option : Table) {
+        if (Option.Control && Option.Control == Control) return Option;
+        for (const TOptionChoice& Choice : Option.Choices)
+            if (Choice.Control && Choice.Control == Control) return Option;
+    }
+    throw std::logic_error("no scaling option is held by " + std::string(Control));
+}
+
+TScaleOptions InRange(TScaleOptions Options)
+{
+    for (const TScaleOption& Option : Table) Option.Set(Options, Option.Range.Nearest(Option.Get(Options)));
+    return Options;
+}

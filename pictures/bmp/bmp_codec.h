@@ -1,0 +1,29 @@
+// BMP files to and from the program's bitmaps.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pictures/bitmap.h"
+
+class TStream;
+
+// The BMP reader: an empty stream gives an empty bitmap; otherwise the BMP
+// file from the stream's position. Windows headers of any size from 16 bytes
+// on and the 12-byte OS/2 header; 1, 4, 8, 16, 24 and 32 bits per pixel with
+// the file's colour table, masks, resolution and header form; run-length
+// coded 8- and 4-bit pictures expanded to 24 bits. Raises EInvalidGraphic
+// "Bitmap image is not valid", EReadError for a file that ends early, and
+// EPictureTooLarge for a picture whose pixel memory would pass the signed
+// 32-bit range.
+TBitmap DecodeBmp(TStream& Stream);
+
+// The BMP file of Bitmap: a 40-byte info header (or the 12-byte OS/2 header
+// for a bitmap read in that form), the masks of a bitmap that carries them,
+// the colour table, and the rows bottom row first, uncompressed. Raises
+// EInvalidGraphic for an empty bitmap.
+std::vector<uint8_t> EncodeBmp(const TBitmap& Bitmap);
+
+// Writes EncodeBmp(Bitmap) atomically; an empty bitmap writes no file and raises.
+void WriteBmpFile(const TBitmap& Bitmap, const std::string& FileName);

@@ -1,0 +1,96 @@
+// The BMP writer: a file header, a 40-byte info header (or the 12-byte OS/2
+// header for a bitmap read in that form), the masks of a bitmap that carries
+// them, the colour table, and the rows bottom row first, uncompressed.
+#include <cstring>
+
+#include "pictures/atomic_write.h"
+#include "pictures/bmp/bmp_codec.h"
+#include "pictures/bmp/bmp_headers.h"
+#include "pictures/errors.h"
+#include "pictures/little_endian.h"
+
+namespace {
+
+// Where the pixels of Bitmap's file start.
+size_t PixelOffset(const TBitmap& Bitmap)
+{
+    const bool OS2 = Bitmap.OS2Form();
+    const bool Masks = Bitmap.HasMasks() && !OS2;
+    return BmpFileHeaderSize + (OS2 ? OS2HeaderSize : BmpInfoHeaderSize) + (Masks ? 12 : 0) +
+           Bitmap.ColorTable().size() * (OS2 ? 3 : 4);
+}
+
+// The size of Bitmap's file, raising EInvalidGraphic when there is no
+// picture to write.
+size_t BmpFileSize(const TBitmap& Bitmap)
+{
+    if (Bitmap.Empty())
+        throw EInvalidGraphic("There is no picture to write");
+    const int Width = Bitmap.Width();
+    const int Height = Bitmap.Height();
+    if (Bitmap.OS2Form() && (Width > 0xFFFF || Height > 0xFFFF))
+        throw EInvalidGraphic("A picture of " + std::to_string(Width) + "x" + std::to_string(Height) +
+                              " pixels cannot be written with an OS/2 header, which holds at most 65535x65535");
+    return PixelOffset(Bitmap) + size_t(Bitmap.RowBytes()) * size_t(Height);
+}
+
+// Writes Bitmap's file to At, BmpFileSize(Bitmap) bytes.
+void WriteBmp(const TBitmap& Bitmap, uint8_t* At)
+{
+    const bool OS2 = Bitmap.OS2Form();
+    const bool Masks = Bitmap.HasMasks() && !OS2;
+    const int Height = Bitmap.Height();
+    const size_t OffBits = PixelOffset(Bitmap);
+    const size_t RowSize = size_t(Bitmap.RowBytes());
+    const size_t ImageSize = RowSize * size_t(Height);  // below 2^31: the pixel memory is
+    PutBmpFileHeader(At, uint32_t(OffBits + ImageSize), uint32_t(OffBits));
+    At += BmpFileHeaderSize;
+    if (OS2) {
+        PutLE32(At, OS2HeaderSize);
+        PutLE16(At + 4, uint32_t(Bitmap.Width()));
+        PutLE16(At + 6, uint32_t(Height));
+        PutLE16(At + 8, 1);  // planes
+        PutLE16(At + 10, uint32_t(Bitmap.BitsPerPixel()));
+        At += OS2HeaderSize;
+    } else {
+        PutBmpInfoHeader(At, TBmpInfoHeader{Bitmap.Width(), Height, uint32_t(Bitmap.BitsPerPixel()),
+                                            Masks ? BI_BITFIELDS : BI_RGB, uint32_t(ImageSize), Bitmap.XPelsPerMeter(),
+                                            Bitmap.YPelsPerMeter(), uint32_t(Bitmap.ColorTable().size()),
+                                            Bitmap.ClrImportant()});
+        At += BmpInfoHeaderSize;
+        if (Masks) {
+            const TColorMasks M = Bitmap.Masks();
+            for (const uint32_t Mask : {M.Red, M.Green, M.Blue}) {
+                PutLE32(At, Mask);
+                At += 4;
+            }
+        }
+    }
+    for (const TRGBQuad& E : Bitmap.ColorTable()) {
+        *At++ = E.Blue;
+        *At++ = E.Green;
+        *At++ = E.Red;
+        if (!OS2)
+            *At++ = 0;
+    }
+    for (int Y = Height - 1; Y >= 0; --Y, At += RowSize)
+        std::memcpy(At, Bitmap.ScanLine(Y), RowSize);
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeBmp(const TBitmap& Bitmap)
+{
+    std::vector<uint8_t> Bytes(BmpFileSize(Bitmap));
+    WriteBmp(Bitmap, Bytes.data());
+    return Bytes;
+}
+
+void WriteBmpFile(const TBitmap& Bitmap, const std::string& FileName)
+{
+    // A big picture goes through a block in huge pages rather than a vector.
+    const size_t Size = BmpFileSize(Bitmap);
+    TPixelMemory Bytes(Size);
+    WriteBmp(Bitmap, Bytes.Data());
+    WriteFileAtomically(FileName, {Bytes.Data(), Size});
+}

@@ -1,0 +1,82 @@
+// kelvane-batch at each instruction-set level that KELVANE_CPU allows: with
+// the filter and sharpening on, the files it writes are the plain level's,
+// byte for byte.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <map>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "tests/support/corpus.h"
+#include "tests/support/cpu_levels.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using TFiles = std::map<std::string, std::vector<uint8_t>>;
+
+// A JPEG, a 24-bit BMP and a 256-colour PCX picture.
+const char* const Pictures[] = {"jpeg/c420_ladybird_99x75.jpg", "bmp/photo/garden_96x60_24bit_netpbm.bmp",
+                                "pcx/p8_netpbm_ladybird_100x60.pcx"};
+
+// Runs kelvane-batch with Environment and Options on a copy of Pictures in
+// Folder, its error output into Folder/stderr.txt; gives the exit status.
+int RunBatch(const std::string& Environment, const std::string& Options, const fs::path& Folder)
+{
+    fs::create_directories(Folder / "pictures");
+    for (const char* Picture : Pictures)
+        fs::copy_file(Corpus(Picture), Folder / "pictures" / fs::path(Picture).filename());
+    const std::string Command = Environment + " '" + KELVANE_BATCH_PROGRAM + "' " + Options + " '" +
+                                (Folder / "pictures").string() + "' >/dev/null 2>'" + (Folder / "stderr.txt").string() +
+                                "' </dev/null";
+    const int Raw = std::system(Command.c_str());
+    return WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
+}
+
+// The BMP files a run at Level writes, by name.
+TFiles FilesAt(TCpuLevel Level, const std::string& Options, const fs::path& Folder)
+{
+    EXPECT_EQ(RunBatch(std::string("KELVANE_CPU=") + CpuLevelName(Level), Options + " --bmp", Folder), 0)
+        << CpuLevelName(Level) << ": " << Options;
+    TFiles Files;
+    for (const auto& Entry : fs::directory_iterator(Folder / "pictures" / "bmp"))
+        Files[Entry.path().filename().string()] = ReadBytes(Entry.path());
+    return Files;
+}
+
+using BatchAtLevel = TEachCpuLevel;
+
+TEST_P(BatchAtLevel, WritesThePlainLevelsFiles)
+{
+    // Enlarging and shrinking, each with sharpening wide enough for its
+    // fast runs.
+    const char* const Runs[] = {"--width 331 --height 247 --sharpness 5",
+                                "--width 41 --height 29 --priority M --sharpness 2"};
+    TTempFolder Root;
+    for (size_t Run = 0; Run < std::size(Runs); ++Run) {
+        const std::string Options = Runs[Run];
+        const fs::path Folder = Root.Path() / std::to_string(Run);
+        const TFiles Plain = FilesAt(TCpuLevel::Plain, Options, Folder / "plain");
+        EXPECT_EQ(Plain.size(), std::size(Pictures)) << Options;
+        EXPECT_TRUE(FilesAt(GetParam(), Options, Folder / "level") == Plain) << Options;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BatchAtLevel, testing::Values(TCpuLevel::Avx2, TCpuLevel::Avx512), CpuLevelTestName);
+
+TEST(BatchCpuLevel, UnknownLevelIsReportedOnceAndIgnored)
+{
+    TTempFolder Root;
+    EXPECT_EQ(RunBatch("KELVANE_CPU=fastest", "--width 80 --height 60", Root.Path()), 0);
+    EXPECT_EQ(ReadBytes(Root.Path() / "stderr.txt"),
+              BytesOf("KELVANE_CPU=\"fastest\" is not avx512, avx2 or plain; ignored\n"));
+}
+
+}  // namespace
