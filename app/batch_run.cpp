@@ -27,16 +27,18 @@ std::string TBatchOutcome::Report() const
     return Text;
 }
 
-TBatchOutcome RunBatch(TBatchHost& Host, bool KeepGoing)
+void RunBatch(TBatchHost& Host, bool KeepGoing, TBatchOutcome& Outcome)
 {
-    TBatchOutcome Outcome;
     const int N = Host.FileCount();
+    Outcome.Total = N;
     for (int I = 1; I <= N; ++I) {
         // Other commands may have changed the list between two pictures; the
         // run goes on by position in the list as it is now.
         if (I > Host.FileCount())
             break;
         const std::string Name = Host.SelectFile(I - 1);
+        Outcome.Position = I;
+        Outcome.Last = Name;
         bool Rendered = true;
         try {
             Host.RunSession();
@@ -62,5 +64,11 @@ TBatchOutcome RunBatch(TBatchHost& Host, bool KeepGoing)
         }
         Host.ProcessEvents();
     }
+}
+
+TBatchOutcome RunBatch(TBatchHost& Host, bool KeepGoing)
+{
+    TBatchOutcome Outcome;
+    RunBatch(Host, KeepGoing, Outcome);
     return Outcome;
 }

@@ -41,7 +41,10 @@ struct TBatchFailure {
 };
 
 struct TBatchOutcome {
+    int Total = 0;                        // files the list held at the start
     int Written = 0;                      // pictures written
+    int Position = 0;                     // the last picture taken up: its position in the list, from 1
+    std::string Last;                     // and its name in the list
     bool Stopped = false;                 // ended early by StopRequested
     std::vector<TBatchFailure> Failures;  // pictures not written; the run went on
     // A message naming every failure, empty when there was none.
@@ -52,5 +55,9 @@ struct TBatchOutcome {
 // could not be written is noted and the run goes on; a picture that cannot be
 // loaded or rendered is noted and skipped with KeepGoing, and ends the run
 // otherwise (its error passes on). Any other error ends the run. The run also
-// ends when the list no longer reaches the next position.
+// ends when the list no longer reaches the next position. Outcome is filled
+// in as the run goes, so that after an error has ended the run it still tells
+// what was done and at which picture (Last) the error came.
+void RunBatch(TBatchHost& Host, bool KeepGoing, TBatchOutcome& Outcome);
+// The same, giving the outcome of a run that ended without an error.
 TBatchOutcome RunBatch(TBatchHost& Host, bool KeepGoing);

@@ -3,7 +3,23 @@
 #include <filesystem>
 #include <system_error>
 
+#include "pictures/errors.h"
 #include "pictures/save_as_jpeg.h"
+
+namespace {
+
+// Makes Folder unless it is there already; gives why it is not a folder now.
+std::error_code MakeFolder(const std::string& Folder)
+{
+    std::error_code Error;
+    std::filesystem::create_directory(Folder, Error);
+    // Something else of that name stands in the way.
+    if (Error == std::errc::file_exists)
+        return std::make_error_code(std::errc::not_a_directory);
+    return Error;
+}
+
+}  // namespace
 
 std::string OutputFolder(const std::string& ListFolder, bool Jpg)
 {
@@ -22,14 +38,20 @@ void MakePicture(TPicture& Preview, const std::string& ListFolder, const std::st
 {
     if (FileName.empty())
         return;
-    // A folder that cannot be created is not reported here: the write below
-    // then fails with its own message.
-    std::error_code Ignored;
-    std::filesystem::create_directory(OutputFolder(ListFolder, Jpg), Ignored);
+    // A folder that cannot be made is reported as itself, and nothing is
+    // written into it.
+    const std::string Folder = OutputFolder(ListFolder, Jpg);
+    if (const std::error_code Error = MakeFolder(Folder)) {
+        const std::string Message = "Cannot create folder \"" + Folder + "\". " + Error.message();
+        if (Jpg)
+            throw EJpegNotWritten::FolderFailed(Message);
+        throw EFCreateError(Message);
+    }
     const std::string Path = OutputFileName(ListFolder, FileName, Jpg);
     if (Jpg) {
-        if (!SaveAsJpeg(Preview, Path, Quality))
-            throw EJpegNotWritten(Path);
+        std::string Cause;
+        if (!SaveAsJpeg(Preview, Path, Quality, &Cause))
+            throw EJpegNotWritten(Path, Cause);
     } else {
         Preview.SaveToFile(Path);
     }

@@ -16,10 +16,12 @@ std::string OutputFolder(const std::string& ListFolder, bool Jpg);
 // has no "."); the extension is always lower case.
 std::string OutputFileName(const std::string& ListFolder, const std::string& FileName, bool Jpg);
 
-// Writes Preview as it stands: creates the output folder when missing (a
-// failure there is left to the write), then the BMP writer or the JPEG writer
-// with Quality (1 to 100), replacing an existing file. Raises the BMP
-// writer's error, or EJpegNotWritten. With no file selected (FileName
-// empty) nothing is written.
+// Writes Preview as it stands: creates the output folder when missing, then
+// the BMP writer or the JPEG writer with Quality (1 to 100), replacing an
+// existing file. Raises the BMP writer's error, or EJpegNotWritten with the
+// cause. An output folder that cannot be created is reported as such,
+// "Cannot create folder "%s". %s", as an EJpegNotWritten or an EFCreateError
+// by the writer it was meant for. With no file selected (FileName empty)
+// nothing is written.
 void MakePicture(TPicture& Preview, const std::string& ListFolder, const std::string& FileName, bool Jpg,
                  int Quality);

@@ -3,12 +3,13 @@
 
 #include <unistd.h>
 
-#include <cerrno>
+#include <utility>
 
 class TFileDescriptor {
 public:
     // Takes Fd over; a negative Fd owns nothing.
     explicit TFileDescriptor(int Fd) noexcept : FFd(Fd) {}
+    TFileDescriptor(TFileDescriptor&& Other) noexcept : FFd(std::exchange(Other.FFd, -1)) {}
     TFileDescriptor(const TFileDescriptor&) = delete;
     TFileDescriptor& operator=(const TFileDescriptor&) = delete;
     ~TFileDescriptor()
@@ -19,15 +20,6 @@ public:
 
     bool IsOpen() const { return FFd >= 0; }
     int Get() const { return FFd; }
-
-    // Closes the descriptor now; gives 0, or the errno of a failed close
-    // (the descriptor is released either way).
-    int Close() noexcept
-    {
-        const int Fd = FFd;
-        FFd = -1;
-        return ::close(Fd) == 0 ? 0 : errno;
-    }
 
 private:
     int FFd;

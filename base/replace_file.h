@@ -17,4 +17,9 @@ enum class TFileAccess {
 // temporary is removed, whatever stood at FileName stays, and
 // std::system_error is raised with the errno of the step that failed; each
 // caller turns that into its own message.
+// The temporary is a hidden ".kelvane-XXXXXX" in the same folder, so that any
+// name the folder can hold can be written. A write keeps its temporary locked
+// (flock) until the rename, and first removes the unlocked temporaries of the
+// folder: those of programs killed in the middle of a write, never those of
+// writes still going on, in this program or another.
 void ReplaceFileAtomically(const std::string& FileName, std::span<const std::byte> Bytes, TFileAccess Access);

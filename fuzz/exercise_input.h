@@ -12,13 +12,11 @@
 #include <cstdlib>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "pictures/bitmap_rows.h"
 #include "pictures/bmp/bmp_codec.h"
-#include "pictures/jpeg/jpeg_image.h"
+#include "pictures/jpeg/jpeg_codec.h"
 #include "pictures/picture.h"
-#include "pictures/stream.h"
 #include "pixel/fast_bmp.h"
 
 namespace KelvaneFuzz {
@@ -27,10 +25,13 @@ namespace KelvaneFuzz {
 // buffers would test the memory limit, not the readers.
 constexpr int64_t MaxConvertedPixels = int64_t(1) << 22;
 
-// A JPEG of a few bytes may claim hundreds of megapixels, which libjpeg then
-// decodes in full from nothing: a test of patience, not of the reader. Such
-// inputs are left out, as the other readers' sizes are bounded by their data.
-constexpr int64_t MaxDecodedJpegPixels = int64_t(1) << 24;
+// An arithmetic-coded JPEG of a few bytes may claim hundreds of megapixels,
+// as a flat picture of any size codes to a handful of bytes, and libjpeg then
+// decodes it in full: a test of patience, not of the reader. Such inputs are
+// left out. A Huffman-coded one whose data could not hold its picture is
+// refused before decoding, so its size bounds its cost as the other readers'
+// do, and large headers are fuzzed like any other.
+constexpr int64_t MaxDecodedArithmeticPixels = int64_t(1) << 24;
 
 // One file per extension and process, written anew for every input.
 inline const std::string& InputFile(const std::string& Extension)
@@ -50,10 +51,8 @@ inline const std::string& InputFile(const std::string& Extension)
 inline bool JpegClaimsTooMuch(const uint8_t* Data, size_t Size)
 {
     try {
-        TStream Header(std::vector<uint8_t>(Data, Data + Size));
-        TJPEGImage Image;
-        Image.LoadFromStream(Header);
-        return int64_t(Image.Width()) * Image.Height() > MaxDecodedJpegPixels;
+        const TJpegHeader Header = ReadJpegHeader({Data, Size});
+        return Header.Arithmetic && int64_t(Header.Width) * Header.Height > MaxDecodedArithmeticPixels;
     } catch (const EError&) {
         return false;
     }

@@ -1,6 +1,6 @@
 #include "pictures/atomic_write.h"
 
-#include <cstring>
+#include <exception>
 #include <system_error>
 
 #include "base/replace_file.h"
@@ -11,6 +11,6 @@ void WriteFileAtomically(const std::string& FileName, std::span<const uint8_t> B
     try {
         ReplaceFileAtomically(FileName, std::as_bytes(Bytes), TFileAccess::Default);
     } catch (const std::system_error& Error) {
-        throw EFCreateError("Cannot create file \"" + FileName + "\". " + std::strerror(Error.code().value()));
+        std::throw_with_nested(EFCreateError("Cannot create file \"" + FileName + "\". " + Error.code().message()));
     }
 }

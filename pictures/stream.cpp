@@ -1,15 +1,14 @@
 #include "pictures/stream.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <span>
+#include <string>
+#include <system_error>
 #include <utility>
 
+#include "base/regular_file.h"
 #include "pictures/errors.h"
 #include "pictures/little_endian.h"
 #include "pixel/picture_size.h"
@@ -21,37 +20,21 @@ namespace {
     throw EFOpenError("Cannot open file \"" + FileName + "\". " + Reason);
 }
 
-struct FileCloser {
-    void operator()(std::FILE* File) const noexcept { std::fclose(File); }
-};
-
 }  // namespace
 
 TStream TStream::FromFile(const std::string& FileName)
 {
-    std::unique_ptr<std::FILE, FileCloser> File(std::fopen(FileName.c_str(), "rb"));
-    if (!File)
-        CannotOpen(FileName, std::strerror(errno));
-    // The size the file has now is a hint only: read up to the end, however
-    // far that turns out to be.
-    struct stat Info {};
-    const bool Regular = ::fstat(::fileno(File.get()), &Info) == 0 && S_ISREG(Info.st_mode);
-    const size_t Hint = Regular ? size_t(std::min<off_t>(Info.st_size, MaxPictureBytes)) : 0;
-    TPixelMemory Bytes(Hint + 1);
-    size_t Used = 0;
-    for (;;) {
-        Used += std::fread(Bytes.Data() + Used, 1, Bytes.Size() - Used, File.get());
-        if (Used > size_t(MaxPictureBytes))
-            CannotOpen(FileName, "The file is larger than 2147483647 bytes.");
-        if (Used < Bytes.Size())
-            break;
-        TPixelMemory Larger(Used + Used / 2 + 4096);
-        std::memcpy(Larger.Data(), Bytes.Data(), Used);
-        Bytes = std::move(Larger);
+    try {
+        const TRegularFile File = OpenRegularFile(FileName);
+        if (File.Info.st_size > MaxPictureFileBytes)
+            CannotOpen(FileName, "The file is larger than " + std::to_string(MaxPictureFileBytes) + " bytes.");
+        TPixelMemory Bytes(size_t(File.Info.st_size));
+        const size_t Used = ReadFromFile(File, std::as_writable_bytes(std::span(Bytes.Data(), Bytes.Size())));
+        CheckUnchanged(File, Used);
+        return TStream(std::move(Bytes), Used);
+    } catch (const std::system_error& Error) {
+        CannotOpen(FileName, Error.code().message());
     }
-    if (std::ferror(File.get()))
-        CannotOpen(FileName, std::strerror(errno));
-    return TStream(std::move(Bytes), Used);
 }
 
 void TStream::Seek(size_t Position)

@@ -10,6 +10,17 @@
 #include <vector>
 
 #include "pictures/pixel_memory.h"
+#include "pixel/picture_size.h"
+
+// The largest picture file read: the most bytes a picture may hold, and 16 MiB
+// for what surrounds its pixels. A BMP file's headers, masks and colour table
+// come to at most 1174 bytes, a PCX file's header and palette to 897, and a
+// JPEG file's tables and metadata fit with room to spare (its largest usual
+// block, an ICC profile, is cut into at most 255 segments of under 64 KiB).
+// Coded pixels take no more than the picture's own memory but for noise coded
+// by PCX runs (up to twice as much) or by JPEG at its highest qualities; the
+// bound refuses such a file when its picture is near the limit.
+inline constexpr int64_t MaxPictureFileBytes = MaxPictureBytes + (int64_t(1) << 24);
 
 class TStream {
 public:
@@ -21,7 +32,8 @@ public:
     TStream& operator=(const TStream&) = delete;
 
     // The whole file. Raises EFOpenError "Cannot open file "%s". %s" when it
-    // cannot be opened or read, and refuses a file of 2^31 bytes or more.
+    // cannot be opened or read, and refuses, unread, a file larger than
+    // MaxPictureFileBytes.
     static TStream FromFile(const std::string& FileName);
 
     size_t Size() const { return FBytes.size(); }

@@ -1,8 +1,9 @@
 // The size of a picture's pixel memory and the bound on it. Rows are padded
 // to a multiple of 4 bytes, and a picture holds at most 2147483647 bytes, so
 // that every count and offset of its bytes fits a signed 32-bit integer. The
-// same bound holds for a picture file as it is read and for the memory a
-// decoder sets aside for a picture.
+// same bound holds for the memory a decoder sets aside for a picture, and,
+// with room for the headers and tables around the pixels, for a picture file
+// as it is read.
 #pragma once
 
 #include <cstdint>

@@ -7,7 +7,7 @@ packages=(cmake g++ ninja-build pkg-config libjpeg62-turbo-dev qt6-base-dev)
 case ${1:-build} in
   package) packages+=(dpkg-dev file) ;;
   test) packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev libjpeg-turbo-progs
-                   clang libclang-rt-14-dev xvfb xauth
+                   clang libclang-rt-14-dev xvfb xauth openbox x11-utils xdotool wmctrl
                    dpkg-dev file desktop-file-utils appstream mandoc groff-base) ;;
 esac
 

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite: the optimised build, every
 # test again under AddressSanitizer and UndefinedBehaviorSanitizer (the window
-# on Qt's offscreen platform in both), and a short run of every fuzzer.
+# on Qt's offscreen platform in both, and on a private X server with a window
+# manager), and a short run of every fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh test
+# The window's tests on a real X server fail, rather than skip, without one.
+export KELVANE_REQUIRE_X=1
 jobs=$(nproc)
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release \

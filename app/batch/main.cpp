@@ -99,6 +99,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kelvane-batch: no pictures (BMP, JPEG, PCX) in \"%s\"\n", Folder.c_str());
 
     CatchInterrupt();
+    // Past a file-size limit a write then fails with EFBIG and is reported as
+    // any other failed write, instead of the signal ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     KeepLargeBlocksBetweenPictures();
     TWorkflow Core;
     Core.SetDrawEnabled();

@@ -4,12 +4,11 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <span>
 #include <sstream>
 #include <system_error>
 
+#include "base/regular_file.h"
 #include "base/replace_file.h"
 
 namespace fs = std::filesystem;
@@ -110,16 +109,40 @@ void SkipBlanks(const std::string& Line, size_t& Pos)
     while (Pos < Line.size() && (Line[Pos] == ' ' || Line[Pos] == '\t')) ++Pos;
 }
 
+[[noreturn]] void CannotWrite(const fs::path& File, const std::error_code& Error)
+{
+    throw ESettingsError("Cannot write the settings file \"" + File.string() + "\". " + Error.message());
+}
+
+// The file that File stands for: a symbolic link is followed to its target,
+// so that a settings file kept elsewhere stays linked when it is written.
+fs::path FollowLinks(fs::path File)
+{
+    // As many links as the system itself follows in one path.
+    for (int Links = 0; Links < 40; ++Links) {
+        std::error_code Error;
+        if (!fs::is_symlink(File, Error))
+            return File;
+        const fs::path Target = fs::read_symlink(File, Error);
+        if (Error)
+            CannotWrite(File, Error);
+        File = File.parent_path() / Target;
+    }
+    CannotWrite(File, std::make_error_code(std::errc::too_many_symbolic_link_levels));
+}
+
 // Writes Text to a new file beside Target and renames it over Target only
 // once it is complete and on disk; the file stays readable by its owner only.
 void ReplaceFile(const fs::path& Target, const std::string& Text)
 {
     std::error_code Error;
     fs::create_directories(Target.parent_path(), Error);
+    if (Error)
+        throw ESettingsError("Cannot create folder \"" + Target.parent_path().string() + "\". " + Error.message());
     try {
         ReplaceFileAtomically(Target.string(), std::as_bytes(std::span(Text)), TFileAccess::Owner);
     } catch (const std::system_error& Failure) {
-        throw ESettingsError("Cannot write the settings: " + std::string(std::strerror(Failure.code().value())));
+        CannotWrite(Target, Failure.code());
     }
 }
 
@@ -142,7 +165,38 @@ std::optional<fs::path> SettingsFileFor(const std::string& ExecutablePath)
     return Folder / Name / "settings.conf";
 }
 
-std::optional<std::vector<TSettingsKey::TValue>> TSettingsKey::Parse(const std::string& Text)
+std::optional<TSettingsKey::TValue> TSettingsKey::ParseValue(const std::string& Line, size_t Pos, std::string Name)
+{
+    TValue Value;
+    Value.Name = std::move(Name);
+    SkipBlanks(Line, Pos);
+    if (Value.Name.empty() || Pos == Line.size() || Line[Pos] != '=') return std::nullopt;
+    ++Pos;
+    SkipBlanks(Line, Pos);
+    const size_t Start = Pos;
+    while (Pos < Line.size() && IsNameChar(Line[Pos])) ++Pos;
+    std::string Type = Line.substr(Start, Pos - Start);
+    SkipBlanks(Line, Pos);
+    if (Type == "dword") {
+        Value.Kind = TKind::Integer;
+        const char* End = Line.data() + Line.size();
+        auto [Next, Error] = std::from_chars(Line.data() + Pos, End, Value.Integer);
+        if (Error != std::errc()) return std::nullopt;
+        Pos = size_t(Next - Line.data());
+    } else if (Type == "sz" || Type == "expand_sz") {
+        Value.Kind = Type == "sz" ? TKind::String : TKind::ExpandString;
+        auto Quoted = Unquote(Line, Pos);
+        if (!Quoted) return std::nullopt;
+        Value.Text = std::move(*Quoted);
+    } else {
+        return std::nullopt;
+    }
+    SkipBlanks(Line, Pos);
+    if (Pos != Line.size()) return std::nullopt;
+    return Value;
+}
+
+std::vector<TSettingsKey::TValue> TSettingsKey::Parse(const std::string& Text)
 {
     std::vector<TValue> Values;
     std::istringstream Lines(Text);
@@ -152,55 +206,35 @@ std::optional<std::vector<TSettingsKey::TValue>> TSettingsKey::Parse(const std::
         size_t Pos = 0;
         SkipBlanks(Line, Pos);
         if (Pos == Line.size() || Line[Pos] == '#') continue;
-        TValue Value;
-        size_t Start = Pos;
+        const size_t Start = Pos;
         while (Pos < Line.size() && IsNameChar(Line[Pos])) ++Pos;
-        Value.Name = Line.substr(Start, Pos - Start);
-        SkipBlanks(Line, Pos);
-        if (Value.Name.empty() || Pos == Line.size() || Line[Pos] != '=') return std::nullopt;
-        ++Pos;
-        SkipBlanks(Line, Pos);
-        Start = Pos;
-        while (Pos < Line.size() && IsNameChar(Line[Pos])) ++Pos;
-        std::string Type = Line.substr(Start, Pos - Start);
-        SkipBlanks(Line, Pos);
-        if (Type == "dword") {
-            Value.Kind = TKind::Integer;
-            const char* End = Line.data() + Line.size();
-            auto [Next, Error] = std::from_chars(Line.data() + Pos, End, Value.Integer);
-            if (Error != std::errc()) return std::nullopt;
-            Pos = size_t(Next - Line.data());
-        } else if (Type == "sz" || Type == "expand_sz") {
-            Value.Kind = Type == "sz" ? TKind::String : TKind::ExpandString;
-            auto Quoted = Unquote(Line, Pos);
-            if (!Quoted) return std::nullopt;
-            Value.Text = std::move(*Quoted);
-        } else {
-            return std::nullopt;
-        }
-        SkipBlanks(Line, Pos);
-        if (Pos != Line.size()) return std::nullopt;
-        for (const TValue& Other : Values)
-            if (SameName(Other.Name, Value.Name)) return std::nullopt;
-        Values.push_back(std::move(Value));
+        std::string Name = Line.substr(Start, Pos - Start);
+        std::optional<TValue> Value = ParseValue(Line, Pos, Name);
+        // A value named twice is as unreadable as a line that cannot be
+        // parsed: which one was meant cannot be told.
+        for (TValue& Other : Values)
+            if (!Name.empty() && SameName(Other.Name, Name) && Other.Kind != TKind::Unreadable) {
+                Other = {Other.Name, TKind::Unreadable, 0, LineOf(Other)};
+                Value.reset();
+            }
+        Values.push_back(Value ? std::move(*Value) : TValue{std::move(Name), TKind::Unreadable, 0, Line});
     }
     return Values;
 }
 
 std::optional<TSettingsKey> TSettingsKey::OpenExisting(const fs::path& File)
 {
-    std::error_code Error;
-    auto Size = fs::file_size(File, Error);
-    if (Error || Size > MaxFileSize) return std::nullopt;
-    std::ifstream In(File, std::ios::binary);
-    if (!In) return std::nullopt;
-    std::string Text(Size, '\0');
-    In.read(Text.data(), std::streamsize(Size));
-    if (In.gcount() != std::streamsize(Size)) return std::nullopt;
-    auto Values = Parse(Text);
-    if (!Values) return std::nullopt;
+    std::string Text;
+    try {
+        const TRegularFile In = OpenRegularFile(File.string());
+        if (std::uintmax_t(In.Info.st_size) > MaxFileSize) return std::nullopt;
+        Text.resize(size_t(In.Info.st_size));
+        CheckUnchanged(In, ReadFromFile(In, std::as_writable_bytes(std::span(Text))));
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
     TSettingsKey Key(File);
-    Key.Values = std::move(*Values);
+    Key.Values = Parse(Text);
     return Key;
 }
 
@@ -236,20 +270,26 @@ std::string TSettingsKey::ReadString(const std::string& Name) const
 {
     const TValue* Value = Find(Name);
     if (!Value) return {};
-    if (Value->Kind == TKind::Integer) throw ESettingsError("Invalid data type for '" + Name + "'");
+    if (Value->Kind != TKind::String && Value->Kind != TKind::ExpandString)
+        throw ESettingsError("Invalid data type for '" + Name + "'");
     return Value->Text;
 }
 
 void TSettingsKey::Put(TValue Value)
 {
     Changed = true;
-    for (TValue& Old : Values)
-        if (SameName(Old.Name, Value.Name)) {
-            Value.Name = Old.Name;
-            Old = std::move(Value);
-            return;
-        }
-    Values.push_back(std::move(Value));
+    // The value takes the place of the first line of that name; other lines
+    // of that name go.
+    auto Old = std::find_if(Values.begin(), Values.end(), [&](const TValue& V) { return SameName(V.Name, Value.Name); });
+    if (Old == Values.end()) {
+        Values.push_back(std::move(Value));
+        return;
+    }
+    Value.Name = Old->Name;
+    *Old = std::move(Value);
+    Values.erase(std::remove_if(std::next(Old), Values.end(),
+                                [&](const TValue& V) { return SameName(V.Name, Old->Name); }),
+                 Values.end());
 }
 
 void TSettingsKey::WriteInteger(const std::string& Name, int32_t Value)
@@ -267,24 +307,27 @@ void TSettingsKey::WriteExpandString(const std::string& Name, const std::string&
     Put({Name, TKind::ExpandString, 0, Value});
 }
 
+std::string TSettingsKey::LineOf(const TValue& Value)
+{
+    switch (Value.Kind) {
+    case TKind::Integer: return Value.Name + " = dword " + std::to_string(Value.Integer);
+    case TKind::String: return Value.Name + " = sz " + Quote(Value.Text);
+    case TKind::ExpandString: return Value.Name + " = expand_sz " + Quote(Value.Text);
+    case TKind::Unreadable: break;
+    }
+    return Value.Text;
+}
+
 std::string TSettingsKey::Text() const
 {
     std::string Out = Header;
-    for (const TValue& Value : Values) {
-        Out += Value.Name + " = ";
-        switch (Value.Kind) {
-        case TKind::Integer: Out += "dword " + std::to_string(Value.Integer); break;
-        case TKind::String: Out += "sz " + Quote(Value.Text); break;
-        case TKind::ExpandString: Out += "expand_sz " + Quote(Value.Text); break;
-        }
-        Out += '\n';
-    }
+    for (const TValue& Value : Values) Out += LineOf(Value) + '\n';
     return Out;
 }
 
 void TSettingsKey::Close()
 {
     if (!Changed) return;
-    ReplaceFile(File, Text());
+    ReplaceFile(FollowLinks(File), Text());
     Changed = false;
 }

@@ -3,8 +3,10 @@
 // integer, a string, or an expandable string taken as it stands), and reading
 // a value of the wrong type fails as it would in a registry. The file is
 // replaced atomically when the key is closed after writing, so an interrupted
-// save never loses the stored settings. A file that cannot be parsed counts as
-// a missing key.
+// save never loses the stored settings; a settings file that is a symbolic
+// link is written through to its target. A line that cannot be parsed, or a
+// value named on two lines, makes only that value unreadable, and the line
+// stays as written until the value is written anew.
 #pragma once
 
 #include <cstdint>
@@ -29,12 +31,13 @@ std::optional<std::filesystem::path> SettingsFileFor(const std::string& Executab
 
 class TSettingsKey {
 public:
-    enum class TKind { Integer, String, ExpandString };
+    // Unreadable: a line that could not be parsed, kept as written.
+    enum class TKind { Integer, String, ExpandString, Unreadable };
 
-    // The key stored in File, or none when the file is missing, unreadable
-    // or damaged.
+    // The key stored in File, or none when the file is missing, unreadable,
+    // not a regular file or far too large for a settings file.
     static std::optional<TSettingsKey> OpenExisting(const std::filesystem::path& File);
-    // The key stored in File; an empty one when it is missing or damaged.
+    // The key stored in File; an empty one when there is none.
     static TSettingsKey OpenOrCreate(const std::filesystem::path& File);
 
     // Value names are matched without regard to case, as registry names are.
@@ -52,7 +55,8 @@ public:
     void WriteExpandString(const std::string& Name, const std::string& Value);
 
     // Writes the key's file when a value was written; raises ESettingsError
-    // when it cannot, leaving the previous file in place.
+    // naming the file and the system's reason when it cannot, leaving the
+    // previous file in place.
     void Close();
 
     // The file's text for the values held now.
@@ -63,11 +67,15 @@ private:
         std::string Name;
         TKind Kind;
         int32_t Integer = 0;
-        std::string Text;
+        std::string Text;  // a string's text, or an unreadable line
     };
 
     explicit TSettingsKey(std::filesystem::path Path) : File(std::move(Path)) {}
-    static std::optional<std::vector<TValue>> Parse(const std::string& Text);
+    static std::vector<TValue> Parse(const std::string& Text);
+    // The value of the line whose name ends at Pos; none when it cannot be parsed.
+    static std::optional<TValue> ParseValue(const std::string& Line, size_t Pos, std::string Name);
+    // The line that stores Value.
+    static std::string LineOf(const TValue& Value);
     const TValue* Find(const std::string& Name) const;
     void Put(TValue Value);
 

@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QMouseEvent>
+#include <QPainter>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/picture_listing.h"
@@ -50,6 +52,12 @@ void TFileListBox::SetItemIndex(int Index)
     if (Index >= 0) scrollToItem(item(Index));
 }
 
+int TFileListBox::IndexOf(const std::string& Name) const
+{
+    auto Found = std::find(FNames.begin(), FNames.end(), Name);
+    return Found == FNames.end() ? -1 : int(Found - FNames.begin());
+}
+
 void TFileListBox::mousePressEvent(QMouseEvent* Event)
 {
     QListWidgetItem* Pressed = itemAt(Event->position().toPoint());
@@ -67,4 +75,16 @@ void TFileListBox::mouseReleaseEvent(QMouseEvent* Event)
         itemAt(Event->position().toPoint()) == currentItem())
         emit Click();
     FPressedOnCurrent = false;
+}
+
+void TFileListBox::paintEvent(QPaintEvent* Event)
+{
+    QListWidget::paintEvent(Event);
+    // The style's own focus frame hardly shows on a selected line.
+    QListWidgetItem* Current = currentItem();
+    if (!hasFocus() || !Current) return;
+    QPainter Painter(viewport());
+    Painter.setPen(QPen(palette().color(Current->isSelected() ? QPalette::HighlightedText : QPalette::Text), 1,
+                        Qt::DotLine));
+    Painter.drawRect(visualItemRect(Current).adjusted(0, 0, -1, -1));
 }

@@ -1,7 +1,8 @@
 // The file list: the pictures of one folder that match the mask, sorted as
 // the folder listing sorts them, one selectable at a time. Click is emitted
 // when the user selects a file (mouse or keyboard) or clicks the selected
-// one again; selections made by the program emit nothing.
+// one again; selections made by the program emit nothing. While the list has
+// the keyboard focus, its current file is framed by a dotted line.
 #pragma once
 
 #include <QListWidget>
@@ -18,6 +19,7 @@ public:
     // Moves the list to Folder and lists its pictures. Raises EError when
     // the folder cannot be read; the list then stays as it was.
     void SetDirectory(const std::string& Folder);
+    const std::string& Mask() const { return FMask; }
     void SetMask(const std::string& Mask) { FMask = Mask; }
 
     int Count() const { return int(FNames.size()); }
@@ -28,6 +30,9 @@ public:
     std::string FileName() const;
     // Selects item Index (-1: none) and scrolls it into view.
     void SetItemIndex(int Index);
+    // The index of the file named Name (without folder); -1 when the list
+    // has none of that name.
+    int IndexOf(const std::string& Name) const;
 
 signals:
     void Click();
@@ -35,6 +40,7 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
+    void paintEvent(QPaintEvent* Event) override;
 
 private:
     std::string FDirectory;

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <new>
 
@@ -25,6 +27,7 @@
 #include "app/window/file_list_box.h"
 #include "app/window/preview_image.h"
 #include "app/window/radio_group.h"
+#include "app/window/run_report.h"
 #include "app/window/window_batch_host.h"
 #include "pictures/picture_formats.h"
 
@@ -44,10 +47,41 @@ public:
     TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
 
+// An error's message as the user sees it.
+std::string ErrorText(const std::exception& Error)
+{
+    return dynamic_cast<const std::bad_alloc*>(&Error) ? "Out of memory" : Error.what();
+}
+
+// The tooltip of "Tile": while the box is disabled, that its state still
+// applies and when it can be changed.
+QString TileTip(bool Enabled, bool Checked)
+{
+    if (Enabled) return {};
+    return QString(Checked ? "Tile is on and still applies: a picture as large as the box or larger\n"
+                             "fills the box with its top-left part."
+                           : "Tile is off.") +
+           "\nTile can be changed while a picture smaller than the box is shown.";
+}
+
+// The folder or picture file dropped onto the window, when it is one the
+// window can open: the first of the dropped files.
+std::optional<TStartPlace> DroppedPlace(const QMimeData& Data, const std::string& Mask)
+{
+    if (Data.urls().isEmpty() || !Data.urls().front().isLocalFile()) return std::nullopt;
+    try {
+        return StartPlaceOf(QFile::encodeName(Data.urls().front().toLocalFile()).toStdString(), Mask);
+    } catch (const EError&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
-TFormTorvel::TFormTorvel(std::optional<std::filesystem::path> SettingsFile, QWidget* Parent)
-    : QWidget(Parent), FSettingsFile(std::move(SettingsFile)), FEscape(new TEscapeKey(this))
+TFormTorvel::TFormTorvel(std::optional<std::filesystem::path> SettingsFile, std::optional<TStartPlace> Start,
+                         QWidget* Parent)
+    : QWidget(Parent), FSettingsFile(std::move(SettingsFile)), FStart(std::move(Start)),
+      FEscape(new TEscapeKey(this))
 {
     SelectDirectory = [this](const std::string& Current) -> std::optional<std::string> {
         QString Chosen = QFileDialog::getExistingDirectory(this, "Select Directory", FromBytes(Current),
@@ -56,9 +90,11 @@ TFormTorvel::TFormTorvel(std::optional<std::filesystem::path> SettingsFile, QWid
         return QFile::encodeName(Chosen).toStdString();
     };
     ShowError = [this](const QString& Message) { QMessageBox::critical(this, "Kelvane", Message); };
+    ShowReport = [this](const QString& Message) { QMessageBox::information(this, "Kelvane", Message); };
 
     BuildControls();
     ConnectHandlers();
+    setAcceptDrops(true);
     FileBox->installEventFilter(this);
     FileBox->viewport()->installEventFilter(this);
     FormCreate();
@@ -95,16 +131,16 @@ void TFormTorvel::ConnectHandlers()
 
 void TFormTorvel::FormCreate()
 {
-    resize(FOuterSize);
     FileBox->SetMask(RemovePlatformFormats(PictureFormats().Mask()));
     try {
-        FileBox->SetDirectory(std::filesystem::current_path().string());
+        FileBox->SetDirectory(FStart ? FStart->Folder : std::filesystem::current_path().string());
     } catch (const std::exception&) {
         // A start folder that cannot be read leaves the list empty.
     }
     LoadSettings();
+    PlaceOnScreen();
     EnableMakeButtons();
-    if (bMake1->isEnabled()) FileBox->SetItemIndex(0);
+    if (bMake1->isEnabled()) FileBox->SetItemIndex(std::max(0, FStart ? FileBox->IndexOf(FStart->Picture) : 0));
     FWorkflow.SetDrawEnabled();
     Timer1->start();
 }
@@ -114,15 +150,21 @@ void TFormTorvel::FormDestroy()
     SaveSettings();
 }
 
-void TFormTorvel::Guard(const std::function<void()>& Body)
+bool TFormTorvel::Guard(const std::function<void()>& Body, const std::string& File)
 {
     try {
         Body();
-    } catch (const std::bad_alloc&) {
-        ShowError("Out of memory");
+        return true;
     } catch (const std::exception& Error) {
-        ShowError(QString::fromUtf8(Error.what()));
+        // Once the window is closed there is nothing to show an error on.
+        if (!FClosed) ShowError(QString::fromUtf8(FileErrorReport(File, ErrorText(Error))));
+        return false;
     }
+}
+
+void TFormTorvel::ShowSelectedFile()
+{
+    Guard([this] { RunSession(); }, FileBox->FileName());
 }
 
 TScaleOptions TFormTorvel::GatherOptions() const
@@ -152,6 +194,7 @@ void TFormTorvel::ShowSession(bool TitleChanged)
     const TSessionResult& Session = FWorkflow.LastSession();
     if (TitleChanged && !Session.Title.empty()) setWindowTitle(FromBytes(Session.Title));
     cbTile->setEnabled(Session.TileEnabled);
+    cbTile->setToolTip(TileTip(Session.TileEnabled, cbTile->isChecked()));
     Image1->ShowPicture(FWorkflow.Preview());
 }
 
@@ -174,18 +217,20 @@ void TFormTorvel::RunSession()
 void TFormTorvel::FileBoxClick()
 {
     if (FBatchRunning) return;
-    Guard([this] { RunSession(); });
+    ShowSelectedFile();
 }
 
 void TFormTorvel::ReDrawBMP()
 {
-    Guard([this] {
-        FWorkflow.ShowResult(GatherOptions());
-        if (FileBox->FileName().empty())
-            Image1->ShowPicture(FWorkflow.Preview());
-        else
-            RunSession();
-    });
+    Guard(
+        [this] {
+            FWorkflow.ShowResult(GatherOptions());
+            if (FileBox->FileName().empty())
+                Image1->ShowPicture(FWorkflow.Preview());
+            else
+                RunSession();
+        },
+        FileBox->FileName());
 }
 
 void TFormTorvel::cbCenterClick()
@@ -210,7 +255,7 @@ void TFormTorvel::Timer1Timer()
 {
     Timer1->stop();
     Image1->SetBoxSize(seX->value(), seY->value());
-    Guard([this] { RunSession(); });
+    ShowSelectedFile();
 }
 
 void TFormTorvel::MakePicture()
@@ -221,27 +266,38 @@ void TFormTorvel::MakePicture()
 
 void TFormTorvel::bMake1Click()
 {
-    Guard([this] { MakePicture(); });
+    Guard([this] { MakePicture(); }, FileBox->FileName());
 }
 
 void TFormTorvel::bMakeAllClick()
 {
     if (FBatchRunning) return;
     FBatchRunning = true;
-    Guard([this] {
+    TBatchOutcome Outcome;
+    TRunEnd End{FileBox->Directory(), {}, std::nullopt};
+    {
         struct TEndRun {
             bool& Running;
             ~TEndRun() { Running = false; }
         } EndRun{FBatchRunning};
-        std::string Report;
-        {
-            TBusyCursor Busy;
-            FEscape->Look();
-            TWindowBatchHost Host(*this);
-            Report = RunBatch(Host, false).Report();
+        TBusyCursor Busy;
+        FEscape->Look();
+        TWindowBatchHost Host(*this);
+        try {
+            RunBatch(Host, false, Outcome);
+        } catch (const std::exception& Error) {
+            End.Error = ErrorText(Error);
         }
-        if (!Report.empty()) ShowError(QString::fromUtf8(Report));
-    });
+        End.OutputFolders = Host.OutputFolders();
+    }
+    // The run's one report, an error report when anything failed; a window
+    // that is closing shows none.
+    std::string Report = RunReport(Outcome, End);
+    if (Report.empty() || FClosed) return;
+    if (End.Error || !Outcome.Failures.empty())
+        ShowError(QString::fromUtf8(Report));
+    else
+        ShowReport(QString::fromUtf8(Report));
 }
 
 void TFormTorvel::EnableMakeButtons()
@@ -255,17 +311,20 @@ void TFormTorvel::bDIRClick()
     if (FBatchRunning) return;
     std::optional<std::string> Chosen = SelectDirectory(FileBox->Directory());
     if (!Chosen) return;
-    Guard([&] {
-        FileBox->SetDirectory(*Chosen);
-        EnableMakeButtons();
-        if (FileBox->Count() > 0) {
-            FileBox->SetItemIndex(0);
-            RunSession();
-        } else {
-            FWorkflow.ClearPreview();
-            Image1->ShowPicture(FWorkflow.Preview());
-        }
-    });
+    OpenFolder(*Chosen, {});
+}
+
+void TFormTorvel::OpenFolder(const std::string& Folder, const std::string& Picture)
+{
+    if (!Guard([&] { FileBox->SetDirectory(Folder); })) return;
+    EnableMakeButtons();
+    if (FileBox->Count() > 0) {
+        FileBox->SetItemIndex(std::max(0, FileBox->IndexOf(Picture)));
+        ShowSelectedFile();
+    } else {
+        FWorkflow.ClearPreview();
+        Image1->ShowPicture(FWorkflow.Preview());
+    }
 }
 
 void TFormTorvel::cbJPGClick()
@@ -290,14 +349,42 @@ void TFormTorvel::keyPressEvent(QKeyEvent* Event)
     QWidget::keyPressEvent(Event);
 }
 
+void TFormTorvel::dragEnterEvent(QDragEnterEvent* Event)
+{
+    if (!FBatchRunning && DroppedPlace(*Event->mimeData(), FileBox->Mask())) Event->acceptProposedAction();
+}
+
+void TFormTorvel::dropEvent(QDropEvent* Event)
+{
+    // A folder opens as "Directory" opens it; a picture opens its folder
+    // with the picture selected.
+    std::optional<TStartPlace> Place = DroppedPlace(*Event->mimeData(), FileBox->Mask());
+    if (FBatchRunning || !Place) return;
+    Event->acceptProposedAction();
+    OpenFolder(Place->Folder, Place->Picture);
+}
+
+bool TFormTorvel::event(QEvent* Event)
+{
+    bool Handled = QWidget::event(Event);
+    // The window manager frames the window after it is shown, which moves it.
+    if (Event->type() == QEvent::Move || Event->type() == QEvent::Resize) FitFrame();
+    return Handled;
+}
+
 void TFormTorvel::showEvent(QShowEvent* Event)
 {
     QWidget::showEvent(Event);
-    if (FShownOnce) return;
     FShownOnce = true;
-    // The stored size includes the frame, which is known only now.
-    QSize Frame = frameGeometry().size() - size();
-    if (Frame.width() > 0 || Frame.height() > 0) resize(FOuterSize - Frame);
+    FitFrame();
+}
+
+void TFormTorvel::closeEvent(QCloseEvent* Event)
+{
+    // A batch run notices this between two pictures and stops; the settings
+    // are saved when the window is destroyed.
+    FClosed = true;
+    QWidget::closeEvent(Event);
 }
 
 bool TFormTorvel::eventFilter(QObject* Watched, QEvent* Event)

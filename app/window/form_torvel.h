@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/geometry.h"
+#include "app/window/window_arguments.h"
 #include "app/workflow.h"
 
 class QCheckBox;
@@ -35,9 +36,11 @@ class TFormTorvel : public QWidget {
     Q_OBJECT
 public:
     // SettingsFile holds the program's settings key (none: nothing is
-    // loaded or saved). Creating the window runs FormCreate; destroying it
-    // runs FormDestroy.
-    explicit TFormTorvel(std::optional<std::filesystem::path> SettingsFile, QWidget* Parent = nullptr);
+    // loaded or saved). Start, when given, is where the list starts in place
+    // of the stored folder. Creating the window runs FormCreate; destroying
+    // it runs FormDestroy.
+    explicit TFormTorvel(std::optional<std::filesystem::path> SettingsFile,
+                         std::optional<TStartPlace> Start = std::nullopt, QWidget* Parent = nullptr);
     ~TFormTorvel() override;
 
     void SetAboutWindow(Tfm_About* About) { fm_About = About; }
@@ -46,8 +49,12 @@ public:
     // The folder chooser: the folder chosen starting from Current, or none
     // when the user cancels. Tests replace it.
     std::function<std::optional<std::string>(const std::string& Current)> SelectDirectory;
-    // The error report: a message box with the error's text. Tests replace it.
+    // The error report: a message box with the error's text (naming the
+    // file it is about). Tests replace it.
     std::function<void(const QString& Message)> ShowError;
+    // The report of a run that the user stopped, without an error: a
+    // message box with the text. Tests replace it.
+    std::function<void(const QString& Message)> ShowReport;
 
 public slots:
     void FileBoxClick();
@@ -63,8 +70,12 @@ public slots:
     void sbAboutClick();
 
 protected:
+    bool event(QEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
@@ -76,6 +87,13 @@ private:
     void FormDestroy();
     void LoadSettings();
     void SaveSettings();
+    // Gives the window the stored outer size and place, held to the
+    // available screen; the inner size equals the outer until the frame is
+    // known.
+    void PlaceOnScreen();
+    // Once the window manager has framed the window, takes the frame off the
+    // outer size.
+    void FitFrame();
 
     TScaleOptions GatherOptions() const;
     // The picture session on the selected file; errors pass on after what
@@ -86,18 +104,29 @@ private:
     void ShowSession(bool TitleChanged);
     void MakePicture();
     void EnableMakeButtons();
-    // Runs a handler's body; an error it raises is shown and the window
-    // goes on.
-    void Guard(const std::function<void()>& Body);
+    // Runs a handler's body; an error it raises is shown, naming File (the
+    // picture the handler works on) when there is one, and the window goes
+    // on. Gives whether the body ran to its end.
+    bool Guard(const std::function<void()>& Body, const std::string& File = {});
+    // The picture session on the selected file, its error shown.
+    void ShowSelectedFile();
+    // Moves the list to Folder, as "Directory" does once a folder is chosen,
+    // selecting the file named Picture (empty: the first).
+    void OpenFolder(const std::string& Folder, const std::string& Picture);
 
     std::optional<std::filesystem::path> FSettingsFile;
+    std::optional<TStartPlace> FStart;
     TWorkflow FWorkflow;
     Tfm_About* fm_About = nullptr;
     TEscapeKey* FEscape;
     bool FBatchRunning = false;
+    // The window has been closed: a batch run stops after the picture in
+    // progress, and nothing more is shown.
+    bool FClosed = false;
     // The outer size (frame included) to take once the frame is known.
     QSize FOuterSize{536, 452};
     bool FShownOnce = false;
+    bool FFrameFitted = false;
     // The file list's width as set, for saving before the window is shown.
     int FListWidth = 121;
 

@@ -21,8 +21,10 @@
 
 #include "app/options.h"
 #include "app/window/file_list_box.h"
+#include "app/window/focus_mark.h"
 #include "app/window/preview_image.h"
 #include "app/window/radio_group.h"
+#include "app/window/spin_edit.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ T* Named(T* Widget, const char* Name)
 QSpinBox* SpinEdit(const char* Name)
 {
     const TScaleOption& Option = OptionHeldBy(Name);
-    auto* Spin = Named(new QSpinBox, Name);
+    auto* Spin = Named(new TSpinEdit, Name);
     Spin->setRange(Option.Range.Min, Option.Range.Max);
     Spin->setValue(Option.Default());
     return Spin;
@@ -79,7 +81,6 @@ void TFormTorvel::BuildControls()
 {
     setObjectName("FormTorvel");
     setWindowTitle("Kelvane");
-    setMinimumHeight(160);
 
     // The strip along the top of the tool panel, with the About button.
     Panel4 = Named(new QFrame, "Panel4");
@@ -89,7 +90,7 @@ void TFormTorvel::BuildControls()
     sbAbout = Named(new QToolButton, "sbAbout");
     sbAbout->setText("About");
     sbAbout->setAutoRaise(true);
-    sbAbout->setFocusPolicy(Qt::NoFocus);
+    sbAbout->setFocusPolicy(Qt::TabFocus);
     sbAbout->setMinimumWidth(77);
     auto* Strip = new QHBoxLayout(Panel4);
     Strip->setContentsMargins(20, 0, 0, 0);
@@ -206,12 +207,18 @@ void TFormTorvel::BuildControls()
     Splitter1->setSizes({121, 400});
     FileBox->setMinimumSize(16, 0);
     ScrollBox1->setMinimumSize(16, 0);
+    new TFocusMark(FileBox);
+    new TFocusMark(ScrollBox1);
 
     Panel3 = Named(new QFrame, "Panel3");
     auto* Inner = new QVBoxLayout(Panel3);
     Inner->setContentsMargins(0, 0, 0, 0);
     Inner->addWidget(Splitter1);
     Panel2 = Named(new QFrame, "Panel2");
+    // At the smallest height the list and the preview give way, never the
+    // tool panel: the window's layout keeps the whole panel and the 46 pixels
+    // below it that a 160-pixel window leaves under a 114-pixel panel.
+    Panel2->setMinimumHeight(160 - 114);
     auto* Outer = new QVBoxLayout(Panel2);
     Outer->setContentsMargins(0, 0, 0, 0);
     Outer->addWidget(Panel3);
@@ -224,4 +231,16 @@ void TFormTorvel::BuildControls()
 
     Timer1 = Named(new QTimer(this), "Timer1");
     Timer1->setInterval(1000);
+
+    // Tab goes round the tool panel column by column from "About" at its
+    // top-left, then the list and the preview. A group of radio buttons is
+    // one stop, at its chosen button; the arrow keys choose within it. The
+    // focus starts at "Make Picture", the window's default button (or the
+    // next control that is enabled).
+    QList<QWidget*> TabOrder{sbAbout, bMake1, bMakeAll, bDIR, seX, seY, cbCenter, cbFit, cbFilter};
+    for (QRadioButton* Item : rgPrior->findChildren<QRadioButton*>()) TabOrder << Item;
+    TabOrder << QList<QWidget*>{cbJPG, TrackBar1, seSpray, seQuality, cbFlip, cbFlop, cbTile,
+                                cbGray, rb0, rb90, rb270, rb180, FileBox, ScrollBox1};
+    for (qsizetype I = 1; I < TabOrder.size(); ++I) setTabOrder(TabOrder[I - 1], TabOrder[I]);
+    bMake1->setFocus();
 }

@@ -2,9 +2,12 @@
 // controls' states when the window is destroyed. Nothing is reported: a key
 // that cannot be opened is skipped, a value that cannot be read or applied
 // ends the loading, and a save that fails leaves the previous settings.
+// The window's place and size are stored with its frame, and taken back so
+// that a window opens where and as large as it was closed.
 #include "app/window/form_torvel.h"
 
 #include <QCheckBox>
+#include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 #include <QSplitter>
@@ -54,11 +57,9 @@ void TFormTorvel::LoadSettings()
             break;
         case TStoredItem::Height:
             FOuterSize.setHeight(*Number);
-            resize(width(), *Number);
             break;
         case TStoredItem::Width:
             FOuterSize.setWidth(*Number);
-            resize(*Number, height());
             break;
         case TStoredItem::FileListWidth:
             FListWidth = *Number;
@@ -68,9 +69,12 @@ void TFormTorvel::LoadSettings()
             SetControl(*this, *V.Option, *Number);
             break;
         case TStoredItem::Dir: {
-            // An empty folder leaves the list where it is.
+            // An empty folder leaves the list where it is. A folder given on
+            // the command line replaces the stored one for this start, so a
+            // stored folder that cannot be entered does not end the loading
+            // then.
             const std::string& Dir = std::get<std::string>(V.Value);
-            if (Dir.empty()) break;
+            if (Dir.empty() || FStart) break;
             try {
                 FileBox->SetDirectory(Dir);
             } catch (const std::exception&) {
@@ -91,7 +95,8 @@ void TFormTorvel::SaveSettings()
     S.Top = Frame.y();
     S.Height = Frame.height();
     S.Width = Frame.width();
-    S.FileListWidth = FileBox->isVisible() ? FileBox->width() : FListWidth;
+    // A closed window is hidden but keeps its layout.
+    S.FileListWidth = FShownOnce ? FileBox->width() : FListWidth;
     // As a render takes them: the box is the preview's size, as last applied
     // by the delay.
     S.Options = GatherOptions();
@@ -103,4 +108,31 @@ void TFormTorvel::SaveSettings()
     } catch (const std::exception&) {
         // The previous settings stay as they were.
     }
+}
+
+void TFormTorvel::PlaceOnScreen()
+{
+    // A stored place and size that do not fit the available screen (an
+    // older, larger desktop, or a damaged file) are held to it; one that
+    // fits is taken exactly.
+    QRect Screen = screen()->availableVirtualGeometry();
+    FOuterSize = FOuterSize.boundedTo(Screen.size());
+    if (testAttribute(Qt::WA_Moved))
+        move(std::clamp(x(), Screen.left(), Screen.x() + Screen.width() - FOuterSize.width()),
+             std::clamp(y(), Screen.top(), Screen.y() + Screen.height() - FOuterSize.height()));
+    resize(FOuterSize);
+}
+
+void TFormTorvel::FitFrame()
+{
+    // The outer size is stored, the inner size is what the window sets; the
+    // frame between them is known once the window manager has framed the
+    // shown window. Until then the inner size is the outer size, which is
+    // what a window closed before that stores again. Without a frame there
+    // is nothing to take off.
+    if (FFrameFitted || !isVisible()) return;
+    QSize Frame = frameGeometry().size() - size();
+    if (Frame.isNull()) return;
+    FFrameFitted = true;
+    resize(FOuterSize - Frame);
 }

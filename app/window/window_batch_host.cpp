@@ -1,8 +1,12 @@
 #include "app/window/window_batch_host.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
+
+#include "app/output.h"
 #include "app/window/escape_key.h"
 #include "app/window/file_list_box.h"
 #include "app/window/form_torvel.h"
@@ -37,9 +41,13 @@ void TWindowBatchHost::ProcessEvents()
 void TWindowBatchHost::MakePicture()
 {
     F.MakePicture();
+    std::string Folder = OutputFolder(F.FileBox->Directory(), F.cbJPG->isChecked());
+    if (std::find(FOutputFolders.begin(), FOutputFolders.end(), Folder) == FOutputFolders.end())
+        FOutputFolders.push_back(std::move(Folder));
 }
 
 bool TWindowBatchHost::StopRequested()
 {
-    return F.FEscape->Look();
+    // Closing the window stops the run as Escape does.
+    return F.FEscape->Look() || F.FClosed;
 }

@@ -1,6 +1,9 @@
 // "Make all pictures" as the main window runs it: its file list, its title,
-// its event loop and the Escape key.
+// its event loop, and the Escape key or closing the window to stop.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "app/batch_run.h"
 
@@ -18,6 +21,11 @@ public:
     void MakePicture() override;
     bool StopRequested() override;
 
+    // The folders pictures were written into, each once, in the order of
+    // the first picture written there ("JPG" may change during a run).
+    const std::vector<std::string>& OutputFolders() const { return FOutputFolders; }
+
 private:
     TFormTorvel& F;
+    std::vector<std::string> FOutputFolders;
 };

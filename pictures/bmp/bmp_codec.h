@@ -14,9 +14,10 @@ class TStream;
 // on and the 12-byte OS/2 header; 1, 4, 8, 16, 24 and 32 bits per pixel with
 // the file's colour table, masks, resolution and header form; run-length
 // coded 8- and 4-bit pictures expanded to 24 bits. Raises EInvalidGraphic
-// "Bitmap image is not valid", EReadError for a file that ends early, and
-// EPictureTooLarge for a picture whose pixel memory would pass the signed
-// 32-bit range.
+// "Bitmap image is not valid", also for a picture far larger than its pixel
+// data could fill (before any memory is set aside for it), EReadError for a
+// file that ends within its headers or table, and EPictureTooLarge for a
+// picture whose pixel memory would pass the signed 32-bit range.
 TBitmap DecodeBmp(TStream& Stream);
 
 // The BMP file of Bitmap: a 40-byte info header (or the 12-byte OS/2 header

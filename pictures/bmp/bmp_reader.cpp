@@ -10,6 +10,7 @@
 #include "pictures/errors.h"
 #include "pictures/little_endian.h"
 #include "pictures/stream.h"
+#include "pixel/picture_size.h"
 
 namespace {
 
@@ -96,6 +97,32 @@ void Validate(const TInfoHeader& H)
         NotValid();
 }
 
+// Uncompressed rows are read as far as the file holds them, the rows it lacks
+// staying entry 0, as in a download cut short. But the missing part may be at
+// most as large as the part present, or 64 KiB whatever is present: a header
+// cannot make the reader set aside more than twice the data it brings plus
+// 64 KiB. The allowance keeps small pictures cut short loading (the BMP
+// Suite's shortfile.bmp holds 211 of its 1024 bytes) at a cost too small to
+// matter, half a million pixels at one bit each.
+constexpr uint64_t MissingRowsAllowance = 64 * 1024;
+
+bool RowsBackedByData(uint64_t PixelBytes, uint64_t Present)
+{
+    const uint64_t Missing = PixelBytes > Present ? PixelBytes - Present : 0;
+    return Missing <= std::max(Present, MissingRowsAllowance);
+}
+
+// No run-length code gives more pixels for its bytes than a run, two bytes
+// for at most 255 pixels; the codes that end a line, move or end the picture
+// give none, as the pixels they pass over stay black. A picture of more
+// pixels than its data could give at that rate is refused.
+constexpr uint64_t MostPixelsOfARun = 255;
+
+bool PixelsBackedByRuns(int64_t Width, int64_t Height, uint64_t Present)
+{
+    return uint64_t(Width) * uint64_t(Height) <= Present / 2 * MostPixelsOfARun;
+}
+
 }  // namespace
 
 TBitmap DecodeBmp(TStream& Stream)
@@ -146,6 +173,13 @@ TBitmap DecodeBmp(TStream& Stream)
                                               : PictureSize(Width, Height, BitCount).Bytes;
     const size_t Amount = size_t(std::min<uint64_t>(Claimed, Stream.Remaining()));
     const uint8_t* Data = Stream.Take(Amount);
+    // Before any memory is set aside: a picture too large for memory is
+    // refused as such when the bitmap is given its size below, any other
+    // that its data cannot fill, here.
+    const TPictureSize Size = PictureSize(Width, Height, Rle ? 24 : BitCount);
+    const bool Backed = Rle ? PixelsBackedByRuns(Width, Height, Amount) : RowsBackedByData(Size.Bytes, Amount);
+    if (Size.Fits && !Backed)
+        NotValid();
 
     // A run-length coded picture becomes 24-bit pixels; any other keeps the
     // file's format and table.

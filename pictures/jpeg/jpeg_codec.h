@@ -10,7 +10,8 @@
 struct TJpegHeader {
     int Width = 0;
     int Height = 0;
-    bool Gray = false;  // one gray channel
+    bool Gray = false;        // one gray channel
+    bool Arithmetic = false;  // arithmetic coded: the data's size does not bound the picture's
 };
 
 // Reads only the header. Raises EJPEG "JPEG error #%d".
@@ -23,7 +24,9 @@ TJpegHeader ReadJpegHeader(std::span<const uint8_t> Data);
 // Adobe-inverted (255 is no ink), so red = C x K / 255, green = M x K / 255
 // and blue = Y x K / 255, rounded to nearest. Raises EJPEG, and
 // EPictureTooLarge before decoding a picture whose pixel memory would pass
-// the signed 32-bit range.
+// the signed 32-bit range; then, also before decoding, EJPEG with libjpeg's
+// code for a premature end of input when the data is too short for any
+// coding of the whole picture (see LeastCodedBytes).
 TBitmap DecodeJpeg(std::span<const uint8_t> Data);
 
 // Compresses a picture of at least one pixel: its pixels in 24-bit colour

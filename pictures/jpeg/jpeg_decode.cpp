@@ -45,7 +45,7 @@ TJpegHeader ReadJpegHeader(std::span<const uint8_t> Data)
 {
     TJpegDecompressor Decompressor(Data.data(), Data.size());
     Decompressor.ReadHeader();
-    return TJpegHeader{Decompressor.Width(), Decompressor.Height(), Decompressor.Gray()};
+    return TJpegHeader{Decompressor.Width(), Decompressor.Height(), Decompressor.Gray(), Decompressor.Arithmetic()};
 }
 
 TBitmap DecodeJpeg(std::span<const uint8_t> Data)

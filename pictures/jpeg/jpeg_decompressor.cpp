@@ -6,6 +6,7 @@
 
 #include "pictures/errors.h"
 #include "pictures/jpeg/jpeg_error.h"
+#include "pictures/jpeg/jpeg_least_coded_size.h"
 #include "pixel/picture_size.h"
 
 // Releases libjpeg's object with itself, also when the decompressor's
@@ -69,6 +70,13 @@ bool StartStep(TJpegDecompressState* S)
         I.err->msg_code = JERR_CONVERSION_NOTIMPL;
         return false;
     }
+    // Data that no coding of the whole picture fits in is refused before
+    // libjpeg sets memory aside for the picture and decodes it from nothing.
+    // Data above that line, cut short or not, is decoded as far as it goes.
+    if (I.src->bytes_in_buffer < LeastCodedBytes(I)) {
+        I.err->msg_code = JERR_INPUT_EOF;
+        return false;
+    }
     jpeg_start_decompress(&I);
     return true;
 }
@@ -125,6 +133,11 @@ int TJpegDecompressor::Height() const
 bool TJpegDecompressor::Gray() const
 {
     return State->Info.jpeg_color_space == JCS_GRAYSCALE;
+}
+
+bool TJpegDecompressor::Arithmetic() const
+{
+    return State->Info.arith_code;
 }
 
 void TJpegDecompressor::Start()

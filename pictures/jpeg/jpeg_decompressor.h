@@ -32,9 +32,13 @@ public:
     int Height() const;
     // The file has one gray channel.
     bool Gray() const;
+    // The data is arithmetic coded.
+    bool Arithmetic() const;
 
     // Starts decompression (after ReadHeader). Raises EJPEG, also for a file
-    // whose colours cannot be turned into 24-bit or gray pixels.
+    // whose colours cannot be turned into 24-bit or gray pixels, and with
+    // libjpeg's code for a premature end of input for one whose data after
+    // the header is shorter than the least its picture can be coded in.
     void Start();
     TJpegRows Rows() const;
     // The gray levels of the colour map (GrayIndex rows only).

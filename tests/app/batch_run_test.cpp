@@ -68,7 +68,7 @@ public:
     {
         Log.push_back("write");
         if (Selected == JpegFailing)
-            throw EJpegNotWritten("/pics/jpg/" + Selected);
+            throw EJpegNotWritten("/pics/jpg/" + Selected, "No space left on device");
         if (Selected == BmpFailing)
             throw EError("Cannot create file");
     }
@@ -116,7 +116,8 @@ TEST(BatchRun, UnwrittenJpegIsReportedAndTheRunGoesOn)
     EXPECT_EQ(Outcome.Written, 2);
     ASSERT_EQ(Outcome.Failures.size(), 1u);
     EXPECT_EQ(Outcome.Failures[0].File, "b.bmp");
-    EXPECT_EQ(Outcome.Report(), "1 picture could not be written:\nb.bmp: Cannot write the JPEG file \"/pics/jpg/b.bmp\".");
+    EXPECT_EQ(Outcome.Report(), "1 picture could not be written:\nb.bmp: Cannot write the JPEG file "
+                                "\"/pics/jpg/b.bmp\". No space left on device");
 }
 
 TEST(BatchRun, PictureThatFailsToLoadEndsTheRun)
@@ -127,6 +128,20 @@ TEST(BatchRun, PictureThatFailsToLoadEndsTheRun)
     EXPECT_THROW(RunBatch(Host, false), EError);
     EXPECT_EQ(Host.Log.back(), "session");
     EXPECT_EQ(std::count(Host.Log.begin(), Host.Log.end(), "write"), 1);
+}
+
+TEST(BatchRun, AnErrorLeavesTheOutcomeOfTheRunUpToIt)
+{
+    TScriptedHost Host;
+    Host.Files = {"a.bmp", "b.bmp", "c.bmp"};
+    Host.Failing = "b.bmp";
+    TBatchOutcome Outcome;
+    EXPECT_THROW(RunBatch(Host, false, Outcome), EError);
+    EXPECT_EQ(Outcome.Total, 3);
+    EXPECT_EQ(Outcome.Written, 1);
+    EXPECT_EQ(Outcome.Position, 2);
+    EXPECT_EQ(Outcome.Last, "b.bmp");
+    EXPECT_FALSE(Outcome.Stopped);
 }
 
 TEST(BatchRun, KeepGoingSkipsAPictureThatFailsToLoad)

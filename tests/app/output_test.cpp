@@ -2,14 +2,59 @@
 // how a write that cannot be done is reported.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "app/output.h"
 #include "app/workflow.h"
+#include "pictures/errors.h"
 #include "tests/app/workflow_fixture.h"
+#include "tests/support/child_process.h"
 #include "tests/support/file_bytes.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+void WriteText(const std::string& File, const std::string& Text)
+{
+    std::ofstream(File) << Text;
+}
+
+// Takes the calling process into mounts of its own (for a user other than
+// root, as root of a user namespace of its own), so that it may mount a small
+// tmpfs; false when the system allows neither.
+bool EnterPrivateMounts()
+{
+    const uid_t User = ::geteuid();
+    const gid_t Group = ::getegid();
+    if (::unshare(User == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        return false;
+    if (User != 0) {
+        WriteText("/proc/self/setgroups", "deny");
+        WriteText("/proc/self/uid_map", "0 " + std::to_string(User) + " 1");
+        WriteText("/proc/self/gid_map", "0 " + std::to_string(Group) + " 1");
+    }
+    return ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// Each write of Preview into Folder, JPEG then BMP: "written" or its message.
+std::string WriteBoth(TPicture& Preview, const std::string& Folder)
+{
+    std::string Report;
+    for (const bool Jpg : {true, false}) {
+        try {
+            MakePicture(Preview, Folder, "a.bmp", Jpg, 90);
+            Report += "written\n";
+        } catch (const EError& E) {
+            Report += std::string(E.what()) + "\n";
+        }
+    }
+    return Report;
+}
 
 TEST(OutputNames, ExtensionIsReplacedByTheSubfoldersWord)
 {
@@ -66,7 +111,7 @@ TEST_F(Output, NoFileSelectedWritesNothing)
 }
 
 // A plain file where the subfolder should be: the folder cannot be made, and
-// the write fails even for root.
+// is reported as itself, even for root.
 TEST_F(Output, UnwritableFolderIsReportedForBothWriters)
 {
     std::ofstream(Folder / "jpg") << "in the way";
@@ -75,16 +120,94 @@ TEST_F(Output, UnwritableFolderIsReportedForBothWriters)
         MakePicture(Core.Preview(), Folder.Path().string(), "a.bmp", true, 90);
         FAIL() << "a JPEG that could not be written passed for written";
     } catch (const EJpegNotWritten& E) {
-        EXPECT_EQ(std::string(E.what()), "Cannot write the JPEG file \"" + (Folder / "jpg/a.jpg") + "\".");
+        EXPECT_EQ(std::string(E.what()), "Cannot create folder \"" + (Folder / "jpg") + "\". Not a directory");
     }
     try {
         MakePicture(Core.Preview(), Folder.Path().string(), "a.bmp", false, 90);
         FAIL() << "no error";
-    } catch (const EError& E) {
-        EXPECT_NE(std::string(E.what()).find("Cannot create file \"" + (Folder / "bmp/a.bmp") + "\""),
-                  std::string::npos)
-            << E.what();
+    } catch (const EFCreateError& E) {
+        EXPECT_EQ(std::string(E.what()), "Cannot create folder \"" + (Folder / "bmp") + "\". Not a directory");
     }
+}
+
+// The temporary's name is short whatever the output's: names up to the
+// longest a folder holds are written.
+TEST_F(Output, NamesUpToTheLongestAreWritten)
+{
+    for (const size_t Length : {250u, 255u}) {
+        const std::string Stem(Length - 4, 'n');
+        MakePicture(Core.Preview(), Folder.Path().string(), Stem + ".pcx", true, 90);
+        MakePicture(Core.Preview(), Folder.Path().string(), Stem + ".pcx", false, 90);
+        EXPECT_GT(fs::file_size(Folder.Path() / "jpg" / (Stem + ".jpg")), 100u) << Length;
+        EXPECT_GT(fs::file_size(Folder.Path() / "bmp" / (Stem + ".bmp")), 100u) << Length;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder.Path() / "jpg"), {}), 2);
+}
+
+// A disk that fills up during the write: each message names the file and the
+// system's reason, the old files stay, and no temporary is left. The small
+// disk is a tmpfs mounted by a child of the test in mounts of its own.
+TEST_F(Output, AFullDiskIsReportedAndKeepsTheOldFiles)
+{
+    const std::string Disk = Folder / "disk";
+    fs::create_directory(Disk);
+    const TChildOutcome Outcome = RunInChild(
+        [&] {
+            if (!EnterPrivateMounts() || ::mount("tmpfs", Disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+                return std::string("no mount");
+            fs::create_directory(Disk + "/jpg");
+            fs::create_directory(Disk + "/bmp");
+            WriteText(Disk + "/jpg/a.jpg", "old");
+            WriteText(Disk + "/bmp/a.bmp", "old");
+            std::ofstream Filler(Disk + "/filler", std::ios::binary);
+            const std::string Block(4096, 'x');
+            while (Filler.write(Block.data(), std::streamsize(Block.size())).flush()) {
+            }
+            std::string Report = WriteBoth(Core.Preview(), Disk);
+            for (const char* Sub : {"/jpg", "/bmp"})
+                for (const auto& Entry : fs::directory_iterator(Disk + Sub)) {
+                    const std::vector<uint8_t> Bytes = ReadBytes(Entry.path());
+                    Report += Entry.path().filename().string() + ": " + std::string(Bytes.begin(), Bytes.end()) + "\n";
+                }
+            return Report;
+        },
+        60);
+    if (Outcome.Output == "no mount")
+        GTEST_SKIP() << "a small tmpfs needs root or user namespaces";
+    EXPECT_EQ(Outcome.Output, "Cannot write the JPEG file \"" + Disk + "/jpg/a.jpg\". No space left on device\n"
+                              "Cannot create file \"" + Disk + "/bmp/a.bmp\". No space left on device\n"
+                              "a.jpg: old\na.bmp: old\n");
+}
+
+// An output folder that cannot be made is reported as itself, with the
+// system's reason: on a read-only tmpfs mounted by a child of the test; when
+// the system allows no mount, in a folder without write permission, which
+// holds only for a user other than root.
+TEST_F(Output, AFolderThatCannotBeCreatedIsReportedWithItsCause)
+{
+    const std::string Disk = Folder / "disk";
+    fs::create_directory(Disk);
+    const TChildOutcome Outcome = RunInChild(
+        [&] {
+            std::string Cause;
+            if (EnterPrivateMounts()) {
+                if (::mount("tmpfs", Disk.c_str(), "tmpfs", MS_RDONLY, "size=64k") != 0)
+                    return std::string("no way");
+                Cause = "Read-only file system";
+            } else if (::geteuid() != 0) {
+                fs::permissions(Disk, fs::perms::owner_read | fs::perms::owner_exec);
+                Cause = "Permission denied";
+            } else {
+                return std::string("no way");
+            }
+            return Cause + "\n" + WriteBoth(Core.Preview(), Disk);
+        },
+        60);
+    if (Outcome.Output == "no way")
+        GTEST_SKIP() << "no mount and no permission to take away";
+    const std::string Cause = Outcome.Output.substr(0, Outcome.Output.find('\n'));
+    EXPECT_EQ(Outcome.Output, Cause + "\nCannot create folder \"" + Disk + "/jpg\". " + Cause +
+                                  "\nCannot create folder \"" + Disk + "/bmp\". " + Cause + "\n");
 }
 
 }  // namespace

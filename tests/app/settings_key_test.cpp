@@ -90,28 +90,76 @@ TEST_F(SettingsKeyTest, BooleansReadTrueForAnyValueButZero)
     EXPECT_TRUE(Key->ReadBool("C"));
 }
 
-TEST_F(SettingsKeyTest, ADamagedFileIsAMissingKey)
+// A line that cannot be parsed, or a name given twice, makes that one value
+// unreadable; the values around it stay, and so does the line until the value
+// is written anew.
+TEST_F(SettingsKeyTest, ALineThatCannotBeParsedFailsOnlyItsValue)
 {
-    for (const char* Text : {
-             "X = dword 12x\n",
-             "X = dword 2147483648\n",
-             "X = qword 1\n",
-             "X dword 1\n",
-             "Dir = sz \"unterminated\n",
-             "Dir = sz \"bad escape \\q\"\n",
-             "Dir = sz \"x\" trailing\n",
-             "X = dword 1\nx = dword 2\n",
-             "= dword 1\n",
-         }) {
-        SCOPED_TRACE(Text);
-        WriteText(Text);
-        EXPECT_FALSE(TSettingsKey::OpenExisting(File));
-        // Saving over a damaged file starts a fresh key.
-        auto Key = TSettingsKey::OpenOrCreate(File);
-        EXPECT_THROW(Key.ReadInteger("X"), ESettingsError);
+    const struct {
+        const char* Line;
+        const char* Fails;  // the value that cannot be read, if any
+    } Cases[] = {
+        {"X = dword 12x", "X"},
+        {"X = dword 2147483648", "X"},
+        {"X = dword 99999999999", "X"},
+        {"X = qword 1", "X"},
+        {"X dword 1", "X"},
+        {"Dir = sz \"unterminated", "Dir"},
+        {"Dir = sz \"bad escape \\q\"", "Dir"},
+        {"Dir = sz \"x\" trailing", "Dir"},
+        {"X = dword 1\nx = dword 2", "X"},
+        {"= dword 1", ""},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Line);
+        WriteText(std::string("Before = dword 7\n") + C.Line + "\nAfter = sz \"kept\"\n");
+        auto Key = TSettingsKey::OpenExisting(File);
+        ASSERT_TRUE(Key);
+        EXPECT_EQ(Key->ReadInteger("Before"), 7);
+        EXPECT_EQ(Key->ReadString("After"), "kept");
+        if (std::string(C.Fails) == "X") {
+            EXPECT_THROW(Key->ReadInteger("X"), ESettingsError);
+        }
+        if (std::string(C.Fails) == "Dir") {
+            EXPECT_THROW(Key->ReadString("Dir"), ESettingsError);
+        }
+        Key->WriteInteger("Other", 1);
+        Key->Close();
+        EXPECT_NE(ReadText().find(std::string("\n") + C.Line + "\n"), std::string::npos) << ReadText();
+        Key = TSettingsKey::OpenExisting(File);
+        ASSERT_TRUE(Key);
+        Key->WriteInteger("X", 3);
+        Key->WriteString("Dir", "/d");
+        Key->Close();
+        Key = TSettingsKey::OpenExisting(File);
+        ASSERT_TRUE(Key);
+        EXPECT_EQ(Key->ReadInteger("X"), 3);
+        EXPECT_EQ(Key->ReadString("Dir"), "/d");
+        EXPECT_EQ(Key->ReadInteger("Before"), 7);
     }
+    // Far too large for a settings file: no key.
     WriteText(std::string(100000, '#'));
     EXPECT_FALSE(TSettingsKey::OpenExisting(File));
+}
+
+// A settings file kept elsewhere through a symbolic link stays linked: the
+// link's target takes the new settings.
+TEST_F(SettingsKeyTest, ALinkedFileIsWrittenThroughToItsTarget)
+{
+    fs::create_directories(Folder.Path() / "dotfiles");
+    fs::create_directories(File.parent_path());
+    std::ofstream(Folder / "dotfiles/kelvane.conf") << "X = dword 1\n";
+    fs::create_symlink("../dotfiles/kelvane.conf", Folder / "key/link");
+    fs::create_symlink("link", File);
+    auto Key = TSettingsKey::OpenOrCreate(File);
+    EXPECT_EQ(Key.ReadInteger("X"), 1);
+    Key.WriteInteger("X", 2);
+    Key.Close();
+    EXPECT_TRUE(fs::is_symlink(File));
+    EXPECT_TRUE(fs::is_symlink(Folder / "key/link"));
+    const auto Target = TSettingsKey::OpenExisting(Folder.Path() / "dotfiles/kelvane.conf");
+    ASSERT_TRUE(Target);
+    EXPECT_EQ(Target->ReadInteger("X"), 2);
 }
 
 TEST_F(SettingsKeyTest, CommentsBlankLinesAndOtherValuesAreKeptOrSkipped)
@@ -174,6 +222,30 @@ TEST_F(SettingsKeyTest, StoredSettingsStopAtTheFirstValueThatCannotBeRead)
     EXPECT_EQ(S.at("J"), TValue(0));
     EXPECT_FALSE(S.count("Jq"));
     EXPECT_FALSE(S.count("Pc"));
+    EXPECT_FALSE(S.count("IH"));
+}
+
+// One value too large for its type costs that value and, by the block rule,
+// those after it; never the values before it.
+TEST_F(SettingsKeyTest, AValueThatCannotBeParsedStopsTheReadingThere)
+{
+    const std::string Before = "X = dword 10\nY = dword 20\nH = dword 300\nW = dword 500\nF = dword 90\nJ = dword 0\n";
+    const std::string After = "Pc = dword 0\nPf = dword 0\nFlip = dword 0\nFlop = dword 0\nGray = dword 0\n"
+                              "Sp = dword 1\nSh = dword 0\nFilter = dword 1\nDir = sz \"\"\nIW = dword 100\n";
+    const auto Read = [&](const std::string& Text) {
+        WriteText(Text);
+        const auto Key = TSettingsKey::OpenExisting(File);
+        EXPECT_TRUE(Key) << Text;
+        return Key ? ByName(ReadStoredSettings(*Key)) : std::map<std::string, TValue>();
+    };
+    auto S = Read(Before + "Jq = dword 99999999999\n" + After + "IH = dword 20\n");
+    EXPECT_EQ(S.size(), 6u);
+    EXPECT_EQ(S["X"], TValue(10));
+    EXPECT_EQ(S["J"], TValue(0));
+
+    S = Read(Before + "Jq = dword 50\n" + After + "IH = dword x20\n");
+    EXPECT_EQ(S.size(), 17u);
+    EXPECT_EQ(S["IW"], TValue(100));
     EXPECT_FALSE(S.count("IH"));
 }
 

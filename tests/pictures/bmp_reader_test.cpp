@@ -254,6 +254,56 @@ TEST(BmpReader, RefusesHeadersThatDoNotHold)
               0u);
 }
 
+// A header may not claim a picture far larger than its data could fill:
+// uncompressed rows may lack as many bytes as are present, or 64 KiB whatever
+// is present, and run-length data may give no more pixels than runs of 255
+// for every two of its bytes. Beyond that the picture is refused before any
+// memory is set aside for it; up to there the rows missing stay entry 0.
+TEST(BmpReader, RefusesPicturesTheirDataCannotFill)
+{
+    struct Case {
+        const char* Name;
+        int32_t Width, Height;
+        uint16_t Bits;
+        uint32_t Compression;
+        size_t Data;  // bytes of pixel data present
+        bool Loads;
+    };
+    const Case Cases[] = {
+        {"half the rows present", 400, 400, 24, 0, 240000, true},
+        {"one byte less than half", 400, 400, 24, 0, 239999, false},
+        {"64 KiB missing, none present", 256, 256, 8, 0, 0, true},
+        {"64 KiB and 128 bytes missing, 128 present", 256, 257, 8, 0, 128, false},
+        {"64 KiB missing, 256 present", 256, 257, 8, 0, 256, true},
+        {"two runs of 255", 255, 2, 8, 1, 4, true},
+        {"a pixel more than two runs", 511, 1, 8, 1, 4, false},
+        {"a byte short of a second run", 256, 1, 8, 1, 3, false},
+        {"two runs of 255 four-bit pixels", 510, 1, 4, 2, 4, true},
+        {"no run", 1, 1, 4, 2, 1, false},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TFile F;
+        F.Width = C.Width;
+        F.Height = C.Height;
+        F.Bits = C.Bits;
+        F.Compression = C.Compression;
+        if (C.Bits <= 8)
+            F.Table = GrayTable(1 << C.Bits);
+        // Runs of 255 pixels of index 1 for run-length data.
+        F.Pixels.resize(C.Data);
+        for (size_t I = 0; C.Compression != 0 && I < C.Data; ++I)
+            F.Pixels[I] = I % 2 == 0 ? 255 : 1;
+        if (C.Loads) {
+            const TBitmap B = Read(F.Bytes());
+            EXPECT_EQ(B.Width(), C.Width);
+            EXPECT_EQ(B.Height(), C.Height);
+        } else {
+            EXPECT_EQ(ErrorOf(F.Bytes()), "Bitmap image is not valid");
+        }
+    }
+}
+
 TEST(BmpReader, SixteenBitMasksFollowTheShortHeader)
 {
     TFile F;

@@ -7,6 +7,7 @@
 
 #include "pictures/errors.h"
 #include "pictures/picture.h"
+#include "pictures/stream.h"
 #include "tests/support/corpus.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
@@ -70,6 +71,21 @@ TEST(LoadPictureFile, NamesAFileThatCannotBeOpened)
     const std::string Missing = Folder / "missing.bmp";
     EXPECT_EQ(ErrorOf([&] { LoadPictureFile(Picture, Missing); }),
               "Cannot open file \"" + Missing + "\". No such file or directory");
+}
+
+TEST(LoadPictureFile, AFileLargerThanAnyPictureFileIsRefusedUnread)
+{
+    TTempFolder Folder;
+    TPicture Picture;
+    for (const char* Name : {"huge.bmp", "huge.pcx", "huge.jpg"}) {
+        // Sparse: it takes no disk, and reading it would take seconds.
+        const std::string File = Folder / Name;
+        WriteBytes(File, {});
+        std::filesystem::resize_file(File, uint64_t(MaxPictureFileBytes) + 1);
+        EXPECT_EQ(ErrorOf([&] { LoadPictureFile(Picture, File); }),
+                  "Cannot open file \"" + File + "\". The file is larger than 2164260863 bytes.");
+    }
+    EXPECT_EQ(Picture.Graphic(), nullptr);
 }
 
 TEST(LoadPictureFile, JpegDataNamedBmpFailsWithoutAJpegRetry)

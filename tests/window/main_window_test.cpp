@@ -3,6 +3,7 @@
 #include "tests/window/window_fixture.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QSlider>
@@ -119,6 +120,16 @@ TEST_F(MainWindowTest, ChoosingFoldersWithAndWithoutPicturesAndCancelling)
     EXPECT_EQ(Errors.size(), 1);
 }
 
+TEST_F(MainWindowTest, AtTheSmallestHeightTheListGivesWayNotTheToolPanel)
+{
+    StartIn(Folder("start"));
+    Form->resize(645, 160);
+    auto* Panel1 = Child<QFrame>("Panel1");
+    EXPECT_GE(Form->height(), 160);
+    EXPECT_EQ(Panel1->height(), Panel1->sizeHint().height());
+    EXPECT_GE(Child<QFrame>("Panel2")->height(), 46);
+}
+
 TEST_F(MainWindowTest, EnablingRules)
 {
     StartIn(Folder("empty"));
@@ -192,15 +203,23 @@ TEST_F(MainWindowTest, TileIsEnabledOnlyForASourceSmallerThanTheBoxBothWays)
     EXPECT_TRUE(cbTile->isEnabled());
     FireDelay();
     EXPECT_TRUE(cbTile->isEnabled());
+    EXPECT_EQ(cbTile->toolTip(), "");
     cbTile->click();
     for (int Row : {1, 2}) {
         List()->setCurrentRow(Row);
         EXPECT_FALSE(cbTile->isEnabled()) << Row;
-        // Still checked, and still tiling.
+        // Still checked, and still tiling; the tooltip says so.
         EXPECT_TRUE(cbTile->isChecked());
+        EXPECT_EQ(cbTile->toolTip(), "Tile is on and still applies: a picture as large as the box or larger\n"
+                                     "fills the box with its top-left part.\n"
+                                     "Tile can be changed while a picture smaller than the box is shown.");
     }
     List()->setCurrentRow(0);
     EXPECT_TRUE(cbTile->isEnabled());
+    EXPECT_EQ(cbTile->toolTip(), "");
+    cbTile->click();
+    List()->setCurrentRow(1);
+    EXPECT_EQ(cbTile->toolTip(), "Tile is off.\nTile can be changed while a picture smaller than the box is shown.");
     EXPECT_TRUE(Errors.isEmpty());
 }
 
@@ -281,6 +300,8 @@ TEST_F(MainWindowTest, AFileThatCannotBeLoadedIsReportedAndTheWindowGoesOn)
     QString Shown = Title();
     List()->setCurrentRow(1);
     ASSERT_EQ(Errors.size(), 1);
+    // The report names the file, then gives the error's own message.
+    EXPECT_EQ(Errors[0], QString::fromStdString((Pictures / "b.bmp").string()) + ": Bitmap image is not valid");
     EXPECT_EQ(Title(), Shown);
     List()->setCurrentRow(0);
     EXPECT_EQ(Errors.size(), 1);

@@ -66,9 +66,31 @@ TEST_F(WindowBatchTest, EscapeStopsAfterThePictureInProgress)
     EXPECT_TRUE(fs::exists(Pictures / "bmp" / "a.bmp"));
     EXPECT_FALSE(fs::exists(Pictures / "bmp" / "b.bmp"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(Errors.isEmpty());
+    EXPECT_EQ(Reports, QStringList({"\"Make all pictures\" was stopped after a.bmp (picture 1 of 3).\n"
+                                   "1 picture was written into " +
+                                   QString::fromStdString((Pictures / "bmp").string()) +
+                                   ".\nThe 2 pictures after it were not processed."}));
 
     // The next run starts afresh.
     EXPECT_EQ(RunAll(), QStringList({"33", "67", "100"}));
+}
+
+TEST_F(WindowBatchTest, ClosingTheWindowStopsAfterThePictureInProgressAndShowsNothing)
+{
+    fs::path Pictures = Folder("pics");
+    for (const char* Name : {"a.bmp", "b.bmp", "c.bmp"}) WriteBmp(Pictures / Name, 40, 30);
+    StartIn(Pictures);
+    Child<QCheckBox>("cbJPG")->click();
+    // The window is closed while the first picture's events are handled.
+    QMetaObject::invokeMethod(Form.get(), &QWidget::close, Qt::QueuedConnection);
+    EXPECT_EQ(RunAll(), QStringList({"33"}));
+    EXPECT_TRUE(fs::exists(Pictures / "bmp" / "a.bmp"));
+    EXPECT_FALSE(fs::exists(Pictures / "bmp" / "b.bmp"));
+    EXPECT_FALSE(Form->isVisible());
+    // No report of the run once the window is gone.
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join("\n").toStdString();
+    EXPECT_TRUE(Reports.isEmpty()) << Reports.join("\n").toStdString();
 }
 
 TEST_F(WindowBatchTest, AnErrorEndsTheRunAndTheCursorComesBack)
@@ -80,7 +102,14 @@ TEST_F(WindowBatchTest, AnErrorEndsTheRunAndTheCursorComesBack)
     StartIn(Pictures);
     Child<QCheckBox>("cbJPG")->click();
     EXPECT_EQ(RunAll(), QStringList({"33"}));
-    EXPECT_EQ(Errors.size(), 1);
+    ASSERT_EQ(Errors.size(), 1);
+    // The file that stopped the run with its error, how many pictures were
+    // written, where, and what was left.
+    EXPECT_EQ(Errors[0], QString::fromStdString((Pictures / "b.bmp").string()) +
+                             ": Stream read error\n\n\"Make all pictures\" stopped at b.bmp (picture 2 of 3).\n"
+                             "1 picture was written into " +
+                             QString::fromStdString((Pictures / "bmp").string()) +
+                             ".\nThe picture after it was not processed.");
     EXPECT_TRUE(Title().endsWith("a.bmp 40x30  (33%)"));
     EXPECT_FALSE(fs::exists(Pictures / "bmp" / "c.bmp"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);

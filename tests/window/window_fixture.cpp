@@ -86,11 +86,12 @@ fs::path WindowTest::Folder(const std::string& Name)
     return Path;
 }
 
-void WindowTest::StartIn(const fs::path& Start)
+void WindowTest::StartIn(const fs::path& Start, std::optional<TStartPlace> Place)
 {
     fs::current_path(Start);
-    Form = std::make_unique<TFormTorvel>(SettingsFile);
+    Form = std::make_unique<TFormTorvel>(SettingsFile, std::move(Place));
     Form->ShowError = [this](const QString& Message) { Errors << Message; };
+    Form->ShowReport = [this](const QString& Message) { Reports << Message; };
     Form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
 }

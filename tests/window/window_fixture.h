@@ -16,6 +16,12 @@
 
 namespace fs = std::filesystem;
 
+// A failed comparison shows texts as text.
+inline void PrintTo(const QString& Text, std::ostream* Out)
+{
+    *Out << '"' << Text.toStdString() << '"';
+}
+
 // Writes a 24-bit BMP of Width x Height in a colour that follows the size.
 void WriteBmp(const fs::path& File, int Width, int Height);
 
@@ -26,8 +32,9 @@ protected:
 
     // A new folder under the test's temporary root.
     fs::path Folder(const std::string& Name);
-    // Starts the window with the current folder at Start.
-    void StartIn(const fs::path& Start);
+    // Starts the window with the current folder at Start, and Place as given
+    // on the command line.
+    void StartIn(const fs::path& Start, std::optional<TStartPlace> Place = std::nullopt);
     void StopWindow() { Form.reset(); }
     // Ends the one-second delay after start-up or a box change at once: a
     // running delay timer fires now, and its render is done on return.
@@ -47,6 +54,7 @@ protected:
     fs::path SettingsFile;
     std::unique_ptr<TFormTorvel> Form;
     QStringList Errors;
+    QStringList Reports;
 
 private:
     fs::path SavedCurrent;

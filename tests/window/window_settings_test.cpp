@@ -3,13 +3,17 @@
 #include "tests/window/window_fixture.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -17,6 +21,7 @@
 #include "app/window/file_list_box.h"
 #include "app/window/preview_image.h"
 #include "app/window/radio_group.h"
+#include "pictures/picture_formats.h"
 
 namespace {
 
@@ -124,6 +129,52 @@ TEST_F(WindowSettingsTest, AStoredFolderIsListedAndItsFirstFileSelected)
     EXPECT_EQ(Child<TPreviewImage>("Image1")->width(), 200);
 }
 
+TEST_F(WindowSettingsTest, AFolderGivenAtStartReplacesTheStoredOne)
+{
+    fs::path Pictures = Folder("pics"), Given = Folder("given");
+    WriteBmp(Pictures / "a.bmp", 10, 10);
+    WriteBmp(Given / "g.bmp", 10, 10);
+    // Neither a stored folder nor one that is gone ends the loading then.
+    for (const fs::path& Stored : {Pictures, Root / "removed"}) {
+        Store(Values({{"Dir", "sz \"" + Stored.string() + "\""}, {"IW", "dword 200"}}));
+        StartIn(Folder("start"), StartPlaceOf(Given.string(), RemovePlatformFormats(PictureFormats().Mask())));
+        EXPECT_EQ(Child<TFileListBox>("FileBox")->Directory(), Given.string()) << Stored;
+        EXPECT_EQ(Child<TFileListBox>("FileBox")->SelectedName(), "g.bmp");
+        EXPECT_EQ(Value("seX"), 200) << Stored;
+        // The folder the list shows is the one kept for the next start.
+        StopWindow();
+        EXPECT_EQ(Saved().ReadString("Dir"), Given.string());
+    }
+}
+
+TEST_F(WindowSettingsTest, TheStoredPlaceComesBackOrIsHeldToTheScreen)
+{
+    const QRect Screen = QGuiApplication::primaryScreen()->availableVirtualGeometry();
+    const int Big = std::numeric_limits<int32_t>::max(), Small = std::numeric_limits<int32_t>::min();
+    struct TCase {
+        const char* Name;
+        std::array<int, 4> Stored, Opened;  // left, top, width, height
+    } Cases[] = {
+        {"fits", {30, 40, 700, 500}, {30, 40, 700, 500}},
+        {"too large", {20, 10, Big, Big}, {Screen.x(), Screen.y(), Screen.width(), Screen.height()}},
+        {"off the screen", {Small, Big, 700, 500},
+         {Screen.x(), Screen.y() + Screen.height() - 500, 700, 500}},
+    };
+    for (const TCase& C : Cases) {
+        auto [X, Y, W, H] = C.Stored;
+        Store(Values({{"X", "dword " + std::to_string(X)}, {"Y", "dword " + std::to_string(Y)},
+                      {"W", "dword " + std::to_string(W)}, {"H", "dword " + std::to_string(H)}}));
+        StartIn(Folder("start"));
+        QRect Frame = Form->frameGeometry();
+        EXPECT_EQ((std::array{Frame.x(), Frame.y(), Frame.width(), Frame.height()}), C.Opened) << C.Name;
+        StopWindow();
+        TSettingsKey Key = Saved();
+        EXPECT_EQ((std::array{Key.ReadInteger("X"), Key.ReadInteger("Y"), Key.ReadInteger("W"), Key.ReadInteger("H")}),
+                  C.Opened)
+            << C.Name;
+    }
+}
+
 TEST_F(WindowSettingsTest, ValuesOutOfRangeGoToTheNearestEnd)
 {
     Store(Values({{"Sp", "dword 7"}, {"Sh", "dword 9"}, {"IW", "dword 10000"}, {"Jq", "dword 0"}}));
@@ -200,13 +251,22 @@ TEST_F(WindowSettingsTest, OptionsSurviveARestart)
     EXPECT_TRUE(Child<QRadioButton>("rb0")->isChecked());
 }
 
-TEST_F(WindowSettingsTest, ADamagedFileCountsAsNoSettings)
+// A line that cannot be parsed fails only the value it holds: the values
+// before it stay applied, the loading ends there, and closing the window
+// writes every value again.
+TEST_F(WindowSettingsTest, ADamagedLineEndsTheLoadingAtItsValueOnly)
 {
-    Store("X = dword 30\nthis line is damaged\n");
+    Store("this line is damaged\n" +
+          Values({{"J", "dword 0"}, {"Flop", "dword 99999999999"}, {"Gray", "dword 1"}, {"IW", "dword 200"}}));
     StartIn(Folder("start"));
-    EXPECT_NE(Form->pos(), QPoint(30, 0));
+    EXPECT_EQ(Form->pos(), QPoint(30, 40));
+    EXPECT_EQ(Form->frameGeometry().size(), QSize(700, 500));
+    EXPECT_FALSE(Checked("cbJPG"));
+    EXPECT_FALSE(Checked("cbGray"));
+    EXPECT_EQ(Value("seX"), 400);
     StopWindow();
     EXPECT_EQ(Saved().ReadInteger("IW"), 400);
+    EXPECT_EQ(Saved().ReadInteger("X"), 30);
 }
 
 }  // namespace

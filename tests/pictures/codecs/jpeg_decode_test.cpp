@@ -13,6 +13,7 @@
 #include "pictures/picture.h"
 #include "pictures/stream.h"
 #include "pixel/errors.h"
+#include "tests/support/jpeg_layout.h"
 
 namespace {
 
@@ -185,6 +186,61 @@ TEST(JpegImage, PicturesTooLargeForMemoryAreRefusedBeforeDecoding)
         }
     EXPECT_EQ(ReadJpegHeader(File).Width, 65000);
     EXPECT_THROW(DecodeJpeg(File), EPictureTooLarge);
+}
+
+// Whatever the coding, a picture's coded data holds one bit at least for each
+// 8x8 block of each component. A file with less data after its header is
+// refused before decoding; one with that much or more is decoded, however
+// short it was cut.
+TEST(JpegImage, DataShorterThanAnyCodingOfThePictureIsRefusedBeforeDecoding)
+{
+    struct Case {
+        const char* File;
+        int Width, Height;
+        size_t LeastBytes;
+    };
+    const Case Cases[] = {
+        {"jpeg/gray_dune_96x60.jpg", 800, 800, 1250},            // 100 x 100 blocks
+        {"jpeg/grayprog_raindrops_96x60.jpg", 801, 799, 1263},  // 101 x 100 blocks
+        // 125 x 100 luminance blocks, and 63 x 50 for each chroma component at half size.
+        {"jpeg/c420_ladybird_96x60.jpg", 1000, 800, 2350},
+        {"jpeg/cprog_raindrops_96x60.jpg", 1000, 800, 2350},
+    };
+    const std::string TooShort = "JPEG error #" + std::to_string(JERR_INPUT_EOF);
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.File);
+        std::vector<uint8_t> File = ReadBytes(Corpus(C.File));
+        const TJpegLayout Layout = FindJpegLayout(File);
+        SetJpegSize(File, Layout, C.Width, C.Height);
+        // The file's own coded data, cut or filled out with zeros.
+        File.resize(Layout.HeaderEnd + C.LeastBytes);
+        const TBitmap Decoded = DecodeJpeg(File);
+        EXPECT_EQ(Decoded.Width(), C.Width);
+        EXPECT_EQ(Decoded.Height(), C.Height);
+        File.pop_back();
+        try {
+            DecodeJpeg(File);
+            ADD_FAILURE() << "decoded";
+        } catch (const EJPEG& E) {
+            EXPECT_EQ(E.what(), TooShort);
+        }
+    }
+}
+
+TEST(JpegImage, ArithmeticCodingIsNotHeldToTheLeastCodedSize)
+{
+    // A flat picture codes to a handful of bytes, whatever its size.
+    const int Side = 1024;
+    std::vector<uint8_t> Pgm = BytesOf("P5\n1024 1024\n255\n");
+    Pgm.resize(Pgm.size() + size_t(Side) * Side, 128);
+    TTempFolder Folder;
+    WriteBytes(Folder / "flat.pgm", Pgm);
+    ASSERT_EQ(RunCommand("cjpeg -arithmetic " + Folder / "flat.pgm" + " > " + Folder / "flat.jpg"), 0);
+    const std::vector<uint8_t> File = ReadBytes(Folder / "flat.jpg");
+    EXPECT_LT(File.size(), size_t(Side / 8) * (Side / 8) / 8);
+    const TBitmap Decoded = DecodeJpeg(File);
+    EXPECT_EQ(Decoded.Width(), Side);
+    EXPECT_EQ(Decoded.Height(), Side);
 }
 
 TEST(JpegImage, DecodingEqualsDjpegOnAFreshPicture)

@@ -1,0 +1,28 @@
+// The texts of the window's error reports: an error about one picture names
+// its file, and the end of a "Make all pictures" run that did not write every
+// picture says how far it came. The messages of the errors themselves are
+// given word for word.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/batch_run.h"
+
+// File (a full path) and Message as "File: Message"; Message alone when File
+// is empty.
+std::string FileErrorReport(const std::string& File, const std::string& Message);
+
+// How a run of the window ended, beyond what the loop itself tells.
+struct TRunEnd {
+    std::string ListFolder;                  // the folder of the list that was run through
+    std::vector<std::string> OutputFolders;  // the folders pictures were written into, in order
+    std::optional<std::string> Error;        // the message of the error that ended the run at Outcome.Last
+};
+
+// The report of a run: the error that ended it (naming the file), the picture
+// at which it ended early, how many pictures were written and where, how many
+// were not taken up, and the pictures it went past. Empty when the run wrote
+// every picture of its list.
+std::string RunReport(const TBatchOutcome& Outcome, const TRunEnd& End);

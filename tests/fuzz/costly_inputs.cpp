@@ -1,0 +1,341 @@
+#include "tests/fuzz/costly_inputs.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <fstream>
+#include <random>
+
+#include "pictures/jpeg/jpeg_error.h"
+#include "tests/support/corpus.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/jpeg_layout.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using TBytes = std::vector<uint8_t>;
+
+struct TMutant {
+    std::string Name;
+    TBytes Bytes;
+};
+
+// Writes the Size-byte little-endian Value at At, as far as the file reaches.
+void PutLE(TBytes& File, size_t At, uint64_t Value, int Size)
+{
+    for (int I = 0; I < Size && At + size_t(I) < File.size(); ++I)
+        File[At + size_t(I)] = uint8_t(Value >> (8 * I));
+}
+
+uint32_t GetLE32(const TBytes& File, size_t At)
+{
+    return At + 4 <= File.size() ? uint32_t(File[At]) | uint32_t(File[At + 1]) << 8 | uint32_t(File[At + 2]) << 16 |
+                                       uint32_t(File[At + 3]) << 24
+                                 : 0;
+}
+
+TBytes Cut(const TBytes& File, size_t Size)
+{
+    return TBytes(File.begin(), File.begin() + long(std::min(Size, File.size())));
+}
+
+struct TSize {
+    int64_t Width, Height;
+};
+
+// The info header's width and height (16 bits in the OS/2 header, else 32),
+// the stored size, and a picture run-length coded.
+std::vector<TMutant> BmpMutants(const TBytes& File)
+{
+    std::vector<TMutant> Mutants;
+    const bool OS2 = GetLE32(File, 14) == 12;
+    const int Field = OS2 ? 2 : 4;
+    const size_t HeightAt = OS2 ? 20 : 22;
+    const std::vector<TSize> Sizes =
+        OS2 ? std::vector<TSize>{{65535, 65535}, {65535, 1}, {1, 65535}}
+            : std::vector<TSize>{{20000, 20000}, {23170, 23170}, {46341, 46341}, {INT32_MAX, 1}, {1, INT32_MAX},
+                                 {30000, -30000}};
+    for (const TSize& S : Sizes) {
+        TBytes M = File;
+        PutLE(M, 18, uint64_t(S.Width), Field);
+        PutLE(M, HeightAt, uint64_t(S.Height), Field);
+        Mutants.push_back({"size " + std::to_string(S.Width) + "x" + std::to_string(S.Height), M});
+    }
+    if (!OS2) {
+        TBytes Stored = File;
+        PutLE(Stored, 34, UINT32_MAX, 4);
+        Mutants.push_back({"stored size 2^32 - 1", Stored});
+        TBytes Rle = File;
+        PutLE(Rle, 18, 20000, 4);
+        PutLE(Rle, 22, 20000, 4);
+        PutLE(Rle, 28, 8, 2);
+        PutLE(Rle, 30, 1, 4);
+        Mutants.push_back({"run-length coded 20000x20000", Rle});
+    }
+    return Mutants;
+}
+
+// The picture's corners and the bytes per scan line, and the other kind.
+std::vector<TMutant> PcxMutants(const TBytes& File)
+{
+    struct TCorners {
+        const char* Name;
+        int XMin, YMin, XMax, YMax, BytesPerLine;  // INT_MIN: kept
+    };
+    const TCorners Cases[] = {
+        {"30000x30000", 0, 0, 29999, 29999, 30000},
+        {"65536x65536", -32768, -32768, 32767, 32767, 32767},
+        {"corners at 32767, lines kept", INT_MIN, INT_MIN, 32767, 32767, INT_MIN},
+        {"lines of 32767 bytes", INT_MIN, INT_MIN, INT_MIN, INT_MIN, 32767},
+    };
+    std::vector<TMutant> Mutants;
+    for (const TCorners& C : Cases) {
+        TBytes M = File;
+        const std::pair<size_t, int> Fields[] = {
+            {4, C.XMin}, {6, C.YMin}, {8, C.XMax}, {10, C.YMax}, {66, C.BytesPerLine}};
+        for (const auto& [At, Value] : Fields)
+            if (Value != INT_MIN)
+                PutLE(M, At, uint64_t(uint16_t(Value)), 2);
+        Mutants.push_back({C.Name, M});
+    }
+    TBytes Other = File;
+    if (Other.size() > 65) {
+        // 16 colours in four planes if it had 256, else the other way round.
+        const bool Was256 = Other[3] == 8;
+        Other[3] = Was256 ? 1 : 8;
+        Other[65] = Was256 ? 4 : 1;
+        PutLE(Other, 8, 29999, 2);
+        PutLE(Other, 10, 29999, 2);
+        PutLE(Other, 66, Was256 ? 3750 : 30000, 2);
+        Mutants.push_back({"other kind, 30000x30000", Other});
+    }
+    return Mutants;
+}
+
+// The frame's picture size, whole and with the coded data cut off, and the
+// first component's sampling.
+std::vector<TMutant> JpegMutants(const TBytes& File)
+{
+    std::vector<TMutant> Mutants;
+    TJpegLayout Layout;
+    try {
+        Layout = FindJpegLayout(File);
+    } catch (const std::runtime_error&) {
+        return Mutants;
+    }
+    const TSize Sizes[] = {{26000, 26000}, {46000, 46000}, {65500, 65500}, {65500, 1}, {1, 65500}};
+    for (const TSize& S : Sizes) {
+        TBytes M = File;
+        SetJpegSize(M, Layout, int(S.Width), int(S.Height));
+        const std::string Name = "size " + std::to_string(S.Width) + "x" + std::to_string(S.Height);
+        Mutants.push_back({Name + ", header only", Cut(M, Layout.HeaderEnd)});
+        Mutants.push_back({Name, std::move(M)});
+    }
+    Mutants.push_back({"header only", Cut(File, Layout.HeaderEnd)});
+    TBytes Sampling = File;
+    Sampling[Layout.Frame + 11] = 0x44;
+    SetJpegSize(Sampling, Layout, 26000, 26000);
+    Mutants.push_back({"first component sampled 4x4, 26000x26000", Sampling});
+    return Mutants;
+}
+
+// Cut to a tenth and to half, and three copies with 1 to 8 bytes changed.
+std::vector<TMutant> AnyMutants(const TBytes& File, std::mt19937& Random)
+{
+    std::vector<TMutant> Mutants = {{"a tenth", Cut(File, File.size() / 10)}, {"half", Cut(File, File.size() / 2)}};
+    for (int Copy = 0; Copy < 3 && !File.empty(); ++Copy) {
+        TBytes M = File;
+        const uint32_t Changes = 1 + Random() % 8;
+        for (uint32_t I = 0; I < Changes; ++I)
+            M[Random() % M.size()] = uint8_t(Random());
+        Mutants.push_back({"bytes changed, copy " + std::to_string(Copy + 1), M});
+    }
+    return Mutants;
+}
+
+std::string Lower(std::string Text)
+{
+    for (char& C : Text)
+        C = char(std::tolower(static_cast<unsigned char>(C)));
+    return Text;
+}
+
+// The corpus's picture files by name, so the mutants come out in one order.
+std::vector<fs::path> CorpusPictures()
+{
+    std::vector<fs::path> Files;
+    for (const auto& Entry : fs::recursive_directory_iterator(Corpus("")))
+        if (Entry.is_regular_file()) {
+            const std::string Extension = Lower(Entry.path().extension().string());
+            if (Extension == ".bmp" || Extension == ".pcx" || Extension == ".jpg" || Extension == ".jpeg")
+                Files.push_back(Entry.path());
+        }
+    std::sort(Files.begin(), Files.end());
+    return Files;
+}
+
+TBytes BmpHeaderClaiming(int32_t Width, int32_t Height, uint16_t Bits)
+{
+    TBytes File(54, 0);
+    File[0] = 'B';
+    File[1] = 'M';
+    PutLE(File, 2, 54, 4);
+    PutLE(File, 10, 54, 4);
+    PutLE(File, 14, 40, 4);
+    PutLE(File, 18, uint32_t(Width), 4);
+    PutLE(File, 22, uint32_t(Height), 4);
+    PutLE(File, 26, 1, 2);
+    PutLE(File, 28, Bits, 2);
+    return File;
+}
+
+// The header of a corpus JPEG file, up to its coded data, claiming Width x Height.
+TBytes JpegHeaderClaiming(const std::string& File, int Width, int Height)
+{
+    TBytes Bytes = ReadBytes(Corpus(File));
+    const TJpegLayout Layout = FindJpegLayout(Bytes);
+    SetJpegSize(Bytes, Layout, Width, Height);
+    return Cut(Bytes, Layout.HeaderEnd);
+}
+
+TBytes PcxHeaderClaiming(int Width, int Height)
+{
+    TBytes File(128, 0);
+    File[0] = 10;
+    File[1] = 5;
+    File[2] = 1;
+    File[3] = 8;
+    PutLE(File, 8, uint64_t(Width - 1), 2);
+    PutLE(File, 10, uint64_t(Height - 1), 2);
+    File[65] = 1;
+    PutLE(File, 66, uint64_t(Width), 2);
+    return File;
+}
+
+// A 1-bit picture of 64 KiB without any of its rows.
+TBytes BmpMissingAllowance()
+{
+    TBytes File = BmpHeaderClaiming(4096, 128, 1);
+    File.insert(File.end(), {0, 0, 0, 0, 255, 255, 255, 0});
+    PutLE(File, 10, uint64_t(File.size()), 4);
+    return File;
+}
+
+// 2040 x 2040 pixels in runs of 255, eight to a line.
+TBytes BmpRunsOfTheLargestPicture()
+{
+    TBytes File = BmpHeaderClaiming(2040, 2040, 8);
+    PutLE(File, 30, 1, 4);
+    for (int I = 0; I < 256; ++I)
+        File.insert(File.end(), {uint8_t(I), uint8_t(I), uint8_t(I), 0});
+    PutLE(File, 10, uint64_t(File.size()), 4);
+    for (int Y = 0; Y < 2040; ++Y) {
+        for (int Run = 0; Run < 8; ++Run)
+            File.insert(File.end(), {255, uint8_t(Y + Run)});
+        File.insert(File.end(), {0, 0});
+    }
+    return File;
+}
+
+// A corpus JPEG file claiming Width x Height, its coded data cut or filled out
+// with zeros to LeastBytes: one bit for each block of each component.
+TBytes JpegAtTheLeastCodedSize(const std::string& File, int Width, int Height, size_t LeastBytes)
+{
+    TBytes Bytes = ReadBytes(Corpus(File));
+    const TJpegLayout Layout = FindJpegLayout(Bytes);
+    SetJpegSize(Bytes, Layout, Width, Height);
+    Bytes.resize(Layout.HeaderEnd + LeastBytes);
+    return Bytes;
+}
+
+// 2016 x 2016 pixels of 256 colours in runs of 63, the fewest bytes a line can take.
+TBytes PcxRunsOfTheLargestPicture()
+{
+    TBytes File = PcxHeaderClaiming(2016, 2016);
+    for (int Y = 0; Y < 2016; ++Y)
+        for (int Run = 0; Run < 32; ++Run)
+            File.insert(File.end(), {0xFF, uint8_t(Y + Run)});
+    return File;
+}
+
+}  // namespace
+
+void ForEachCorpusMutant(const std::function<void(const TCostlyInput&)>& Visit)
+{
+    std::mt19937 Random(20240611);
+    for (const fs::path& Path : CorpusPictures()) {
+        const TBytes File = ReadBytes(Path);
+        std::string Extension = Lower(Path.extension().string().substr(1));
+        if (Extension == "jpeg")
+            Extension = "jpg";
+        std::vector<TMutant> Mutants = Extension == "bmp" ? BmpMutants(File)
+                                       : Extension == "pcx" ? PcxMutants(File)
+                                                            : JpegMutants(File);
+        for (TMutant& M : AnyMutants(File, Random))
+            Mutants.push_back(std::move(M));
+        const std::string Source = fs::relative(Path, Corpus("")).string();
+        for (TMutant& M : Mutants)
+            Visit({Source + ", " + M.Name, Extension, TCostlyInput::Bytes, std::move(M.Bytes), 0, ""});
+    }
+}
+
+std::vector<TCostlyInput> NamedCases()
+{
+    const std::string NotValid = "Bitmap image is not valid";
+    const std::string JpegTooShort = "JPEG error #" + std::to_string(JERR_INPUT_EOF);
+    std::vector<TCostlyInput> Inputs = {
+        {"54-byte BMP claiming 20000x20000 at 24 bits", "bmp", TCostlyInput::Bytes,
+         BmpHeaderClaiming(20000, 20000, 24), 0, NotValid},
+        {"54-byte BMP claiming 23170x23170 at 32 bits", "bmp", TCostlyInput::Bytes,
+         BmpHeaderClaiming(23170, 23170, 32), 0, NotValid},
+        {"JPEG header claiming 26000x26000", "jpg", TCostlyInput::Bytes,
+         JpegHeaderClaiming("jpeg/c420_ladybird_96x60.jpg", 26000, 26000), 0, JpegTooShort},
+        {"progressive JPEG header claiming 26000x26000", "jpg", TCostlyInput::Bytes,
+         JpegHeaderClaiming("jpeg/cprog_raindrops_96x60.jpg", 26000, 26000), 0, JpegTooShort},
+        {"gray JPEG header claiming 46000x46000", "jpg", TCostlyInput::Bytes,
+         JpegHeaderClaiming("jpeg/gray_dune_96x60.jpg", 46000, 46000), 0, JpegTooShort},
+        {"PCX header claiming 30000x30000", "pcx", TCostlyInput::Bytes, PcxHeaderClaiming(30000, 30000), 0,
+         "Stream read error"},
+    };
+    const struct {
+        const char* Name;
+        const char* Extension;
+        TBytes Bytes;
+    } AtTheLine[] = {
+        {"1-bit BMP of 4096x128 without its 64 KiB of rows", "bmp", BmpMissingAllowance()},
+        {"run-length BMP of 2040x2040 in runs of 255", "bmp", BmpRunsOfTheLargestPicture()},
+        {"gray JPEG of 2048x2048 in 8192 bytes", "jpg",
+         JpegAtTheLeastCodedSize("jpeg/gray_dune_96x60.jpg", 2048, 2048, 8192)},
+        {"progressive JPEG of 2048x2048 in 12288 bytes", "jpg",
+         JpegAtTheLeastCodedSize("jpeg/cprog_raindrops_96x60.jpg", 2048, 2048, 12288)},
+        {"PCX of 2016x2016 in runs of 63", "pcx", PcxRunsOfTheLargestPicture()},
+    };
+    for (const auto& Case : AtTheLine)
+        Inputs.push_back({Case.Name, Case.Extension, TCostlyInput::Bytes, Case.Bytes, 0, "", true});
+    for (const char* Extension : {"bmp", "pcx", "jpg"}) {
+        Inputs.push_back({std::string("3 GB sparse file as .") + Extension, Extension, TCostlyInput::Sparse, {},
+                          uint64_t(3) << 30, "The file is larger than"});
+        Inputs.push_back({std::string("/dev/zero as .") + Extension, Extension, TCostlyInput::ZeroDevice, {}, 0,
+                          "Cannot open file"});
+    }
+    return Inputs;
+}
+
+void PutInput(const TCostlyInput& Input, const fs::path& Path)
+{
+    fs::remove(Path);
+    switch (Input.Kind) {
+    case TCostlyInput::Bytes:
+        WriteBytes(Path, Input.Data);
+        break;
+    case TCostlyInput::Sparse:
+        std::ofstream(Path).close();
+        fs::resize_file(Path, Input.SparseSize);
+        break;
+    case TCostlyInput::ZeroDevice:
+        fs::create_symlink("/dev/zero", Path);
+        break;
+    }
+}

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Runs a window test program on a private X server (Xvfb) with a window
+# manager (openbox) that frames its windows, as a desktop does, on the xcb
+# platform. Usage: run_under_x.sh PROGRAM [ARGUMENTS...]
+# Without the X tools the test is skipped (exit 77), unless KELVANE_REQUIRE_X=1
+# (set by tools/test.sh), which makes it fail instead.
+set -euo pipefail
+
+give_up() {
+  if [ "${KELVANE_REQUIRE_X:-0}" = 1 ]; then
+    echo "FAILED: $1" >&2
+    exit 1
+  fi
+  echo "Skipped: $1 (tools/deps.sh test installs what is needed; KELVANE_REQUIRE_X=1 makes this a failure)"
+  exit 77
+}
+
+missing=()
+for tool in Xvfb openbox xdotool wmctrl xprop xwininfo; do
+  command -v "$tool" > /dev/null || missing+=("$tool")
+done
+[ ${#missing[@]} -eq 0 ] || give_up "not installed: ${missing[*]}"
+
+work=$(mktemp -d)
+server=
+manager=
+tests=
+cleanup() {
+  [ -z "$tests" ] || kill "$tests" 2> /dev/null || true
+  [ -z "$manager" ] || kill "$manager" 2> /dev/null || true
+  [ -z "$server" ] || kill "$server" 2> /dev/null || true
+  wait 2> /dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 143' HUP INT TERM
+
+# Xvfb picks a free display itself and writes its number once it accepts
+# connections.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
+server=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] || ! kill -0 "$server" 2> /dev/null && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || give_up "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(cat "$work/display")
+
+# The window manager is ready once it answers as one.
+HOME=$work openbox --sm-disable > "$work/openbox.log" 2>&1 &
+manager=$!
+for _ in $(seq 100); do
+  wmctrl -m > /dev/null 2>&1 && break
+  kill -0 "$manager" 2> /dev/null || break
+  sleep 0.1
+done
+wmctrl -m > /dev/null 2>&1 || give_up "openbox did not start: $(cat "$work/openbox.log")"
+
+# A sanitized build reports leaks of its own code only, not of the libraries
+# that the xcb platform brings in.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/x_leaks.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+# In the background, so that a signal ends the run at once and still cleans up.
+QT_QPA_PLATFORM=xcb "$@" &
+tests=$!
+wait "$tests"
