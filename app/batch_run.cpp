@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/jpeg_not_written.h"
+#include "app/picture_not_written.h"
 #include "base/error.h"
 
 int BatchPercentage(int I, int Count)
@@ -22,7 +22,7 @@ std::string TBatchOutcome::Report() const
         return {};
     std::string Text = Failures.size() == 1 ? "1 picture could not be written:"
                                             : std::to_string(Failures.size()) + " pictures could not be written:";
-    for (const TBatchFailure& F : Failures)
+    for (const TBatchNote& F : Failures)
         Text += "\n" + F.File + ": " + F.Message;
     return Text;
 }
@@ -41,7 +41,8 @@ void RunBatch(TBatchHost& Host, bool KeepGoing, TBatchOutcome& Outcome)
         Outcome.Last = Name;
         bool Rendered = true;
         try {
-            Host.RunSession();
+            for (std::string& Warning : Host.RunSession())
+                Outcome.Warnings.push_back({Name, std::move(Warning)});
         } catch (const EError& E) {
             if (!KeepGoing)
                 throw;
@@ -54,7 +55,7 @@ void RunBatch(TBatchHost& Host, bool KeepGoing, TBatchOutcome& Outcome)
             try {
                 Host.MakePicture();
                 ++Outcome.Written;
-            } catch (const EJpegNotWritten& E) {
+            } catch (const EPictureNotWritten& E) {
                 Outcome.Failures.push_back({Name, E.what()});
             }
         }

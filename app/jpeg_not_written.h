@@ -5,19 +5,19 @@
 
 #include <string>
 
-#include "base/error.h"
+#include "app/picture_not_written.h"
 
-class EJpegNotWritten : public EError {
+class EJpegNotWritten : public EPictureNotWritten {
 public:
     // "Cannot write the JPEG file "%s". %s": the file and why, the system's
     // reason or the encoder's message.
     EJpegNotWritten(const std::string& FileName, const std::string& Cause)
-        : EError("Cannot write the JPEG file \"" + FileName + "\". " + Cause)
+        : EPictureNotWritten("Cannot write the JPEG file \"" + FileName + "\". " + Cause)
     {
     }
     // Not written because its folder could not be made: the folder's own report.
     static EJpegNotWritten FolderFailed(const std::string& FolderReport) { return EJpegNotWritten(FolderReport); }
 
 private:
-    explicit EJpegNotWritten(const std::string& Message) : EError(Message) {}
+    explicit EJpegNotWritten(const std::string& Message) : EPictureNotWritten(Message) {}
 };

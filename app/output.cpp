@@ -48,11 +48,23 @@ void MakePicture(TPicture& Preview, const std::string& ListFolder, const std::st
         throw EFCreateError(Message);
     }
     const std::string Path = OutputFileName(ListFolder, FileName, Jpg);
+    // A picture without pixels has nothing to write: no file is made, and the
+    // writer's own message tells why.
+    const TGraphic* Shown = Preview.Graphic();
+    const bool Nothing = !Shown || Shown->Empty();
     if (Jpg) {
         std::string Cause;
-        if (!SaveAsJpeg(Preview, Path, Quality, &Cause))
-            throw EJpegNotWritten(Path, Cause);
-    } else {
+        if (SaveAsJpeg(Preview, Path, Quality, &Cause))
+            return;
+        if (Nothing)
+            throw EPictureNotWritten(Cause);
+        throw EJpegNotWritten(Path, Cause);
+    }
+    try {
         Preview.SaveToFile(Path);
+    } catch (const EInvalidGraphic& Error) {
+        if (Nothing)
+            throw EPictureNotWritten(Error.what());
+        throw;
     }
 }

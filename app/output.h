@@ -19,9 +19,11 @@ std::string OutputFileName(const std::string& ListFolder, const std::string& Fil
 // Writes Preview as it stands: creates the output folder when missing, then
 // the BMP writer or the JPEG writer with Quality (1 to 100), replacing an
 // existing file. Raises the BMP writer's error, or EJpegNotWritten with the
-// cause. An output folder that cannot be created is reported as such,
-// "Cannot create folder "%s". %s", as an EJpegNotWritten or an EFCreateError
-// by the writer it was meant for. With no file selected (FileName empty)
-// nothing is written.
+// cause. A picture without pixels (a composition 0 pixels wide or high)
+// writes no file and raises EPictureNotWritten with the writer's message,
+// "There is no picture to write". An output folder that cannot be created is
+// reported as such, "Cannot create folder "%s". %s", as an EJpegNotWritten or
+// an EFCreateError by the writer it was meant for. With no file selected
+// (FileName empty) nothing is written.
 void MakePicture(TPicture& Preview, const std::string& ListFolder, const std::string& FileName, bool Jpg,
                  int Quality);

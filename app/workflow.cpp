@@ -1,10 +1,12 @@
 #include "app/workflow.h"
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "pictures/bitmap_canvas.h"
 #include "pictures/bitmap_rows.h"
+#include "pictures/read_picture_size.h"
 #include "pixel/errors.h"
 #include "pixel/picture_size.h"
 #include "pixel/spline_filter.h"
@@ -18,6 +20,16 @@ void CheckBufferSize(int64_t Width, int64_t Height)
     if (!PictureSize(Width, Height, TFastBmp::BitsPerPixel).Fits)
         throw EPictureTooLarge("The result would be " + std::to_string(Width) + "x" + std::to_string(Height) +
                                " pixels, more than a picture may hold. Choose a smaller box or another side priority.");
+}
+
+// Refuses a source of Width x Height pixels (both positive) whose result
+// under Options could not be held.
+void CheckResultSize(int Width, int Height, const TScaleOptions& Options)
+{
+    const double Aspect = double(Width) / double(Height);
+    const TTargetGeometry Geometry = ComputeGeometry(Aspect, Options.BoxWidth, Options.BoxHeight, Options.SidePriority);
+    const TDestinationSize Size = DestinationSize(Geometry, Options);
+    CheckBufferSize(Size.Width, Size.Height);
 }
 
 }  // namespace
@@ -95,11 +107,21 @@ const TSessionResult& TWorkflow::FileBoxClick(const std::string& SelectedFile, c
     if (SelectedFile.empty())
         return FSession;
 
+    // The size the file's headers claim is checked as the loaded picture's
+    // is below, before anything is decoded: a picture too large to work on
+    // is refused without the cost of decoding it.
+    if (const std::optional<TPictureExtent> Claimed = ReadPictureSize(SelectedFile);
+        Claimed && Claimed->Width > 0 && Claimed->Height > 0) {
+        CheckResultSize(Claimed->Width, Claimed->Height, Options);
+        TFastBmp::CheckSize(Claimed->Width, Claimed->Height);
+    }
+
     // The file is read into a picture of its own, so that a picture the
     // session refuses leaves the preview as it was.
     TPicture Loaded;
+    std::vector<std::string> Warnings;
     try {
-        LoadPictureFile(Loaded, SelectedFile);
+        Warnings = LoadPictureFile(Loaded, SelectedFile);
     } catch (...) {
         // A load that failed in its last stage leaves the picture holding an
         // empty icon, which the preview takes over; otherwise it keeps its own.
@@ -112,20 +134,18 @@ const TSessionResult& TWorkflow::FileBoxClick(const std::string& SelectedFile, c
     const int Height = Loaded.Bitmap().Height();
     if (Width <= 0 || Height <= 0)
         throw EError("The picture \"" + SelectedFile + "\" has no pixels.");
-    const double Aspect = double(Width) / double(Height);
-    const TTargetGeometry Geometry = ComputeGeometry(Aspect, Options.BoxWidth, Options.BoxHeight, Options.SidePriority);
-    const TDestinationSize Size = DestinationSize(Geometry, Options);
-    CheckBufferSize(Size.Width, Size.Height);
+    CheckResultSize(Width, Height, Options);
 
     const TFastBmp Source = TFastBmp::CreateFromBitmap(TBitmapRows(Loaded.Bitmap()));
 
     FPreview = std::move(Loaded);
     FSession.Title = SelectedFile + " " + std::to_string(Width) + "x" + std::to_string(Height);
+    FSession.Warnings = std::move(Warnings);
     TBitmap& Picture = FPreview.Bitmap();
     try {
         Picture.SetSize(Options.BoxWidth, Options.BoxHeight);
         FSession.TileEnabled = Options.BoxWidth > Width && Options.BoxHeight > Height;
-        FSourceAspect = Aspect;
+        FSourceAspect = double(Width) / double(Height);
         Resample(Source, Options);
     } catch (...) {
         NotePreviewSize();

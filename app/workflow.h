@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/geometry.h"
 #include "pictures/picture.h"
@@ -26,6 +27,9 @@ struct TSessionResult {
     // The preview picture's size after the session.
     int PreviewWidth = 0;
     int PreviewHeight = 0;
+    // What the decoder warned about the loaded file's data (a damaged JPEG
+    // file, shown as far as it could be read), set with the title.
+    std::vector<std::string> Warnings;
 };
 
 class TWorkflow {

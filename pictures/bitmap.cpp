@@ -18,6 +18,14 @@ bool ValidBitsPerPixel(int Bits)
 // Bytes of pixel memory for a picture, refused when they pass the signed 32-bit range.
 size_t PixelBytes(int Width, int Height, int BitsPerPixel)
 {
+    TBitmap::CheckSize(Width, Height, BitsPerPixel);
+    return size_t(PictureSize(Width, Height, BitsPerPixel).Bytes);
+}
+
+}  // namespace
+
+void TBitmap::CheckSize(int Width, int Height, int BitsPerPixel)
+{
     if (Width < 0 || Height < 0)
         throw EError("Invalid picture size " + std::to_string(Width) + "x" + std::to_string(Height));
     const TPictureSize Size = PictureSize(Width, Height, BitsPerPixel);
@@ -25,10 +33,7 @@ size_t PixelBytes(int Width, int Height, int BitsPerPixel)
         throw EPictureTooLarge("A picture of " + std::to_string(Width) + "x" + std::to_string(Height) + " pixels at " +
                                std::to_string(BitsPerPixel) + " bits per pixel needs " + std::to_string(Size.Bytes) +
                                " bytes of memory, more than the 2147483647 bytes a picture may hold");
-    return size_t(Size.Bytes);
 }
-
-}  // namespace
 
 void TBitmap::SetFormat(int BitsPerPixel, std::vector<TRGBQuad> ColorTable)
 {

@@ -88,6 +88,10 @@ public:
     // Changes the size, keeping the format, with every pixel byte 0. Raises
     // EPictureTooLarge as SetSize does.
     void Allocate(int Width, int Height);
+    // Raises EPictureTooLarge when a bitmap of Width x Height pixels of
+    // BitsPerPixel bits could not be held (its pixel memory would pass the
+    // signed 32-bit range), EError when a side is negative.
+    static void CheckSize(int Width, int Height, int BitsPerPixel);
 
     // Reads the BMP file from the stream's position (DecodeBmp); an empty
     // stream gives an empty bitmap.

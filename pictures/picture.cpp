@@ -31,11 +31,7 @@ TIcon& TPicture::Icon()
 
 void TPicture::LoadFromFile(const std::string& FileName)
 {
-    // The extension is what follows the last "." of the name, not of a folder.
-    const size_t Slash = FileName.rfind('/');
-    const size_t Dot = FileName.rfind('.');
-    const bool HasDot = Dot != std::string::npos && (Slash == std::string::npos || Dot > Slash);
-    const std::string Extension = HasDot ? FileName.substr(Dot + 1) : std::string();
+    const std::string Extension = PictureFileExtension(FileName);
     const TFileFormat* Format = PictureFormats().Find(Extension);
     if (!Format || !Format->Create)
         throw EInvalidGraphic("Unknown picture file extension (." + Extension + ")");
@@ -52,11 +48,11 @@ void TPicture::SaveToFile(const std::string& FileName) const
     FGraphic->SaveToFile(FileName);
 }
 
-void LoadPictureFile(TPicture& Picture, const std::string& FileName)
+std::vector<std::string> LoadPictureFile(TPicture& Picture, const std::string& FileName)
 {
     Picture.LoadFromFile(FileName);
     if (!Picture.Bitmap().Empty())
-        return;
+        return {};
     // Nothing readable by the extension's class: try the file as JPEG data.
     Picture.Icon();
     TJPEGImage Jpeg;
@@ -66,4 +62,5 @@ void LoadPictureFile(TPicture& Picture, const std::string& FileName)
     // picture's bitmap takes the decoded pixels over without a copy.
     TBitmap Decoded = Jpeg.TakeBitmap();
     Picture.Bitmap() = std::move(Decoded);
+    return Jpeg.Warnings();
 }

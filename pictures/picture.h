@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "pictures/bitmap.h"
 #include "pictures/graphic.h"
@@ -40,5 +41,7 @@ private:
 // Loads one picture file into Picture: afterwards it holds the file's bitmap,
 // or an error has been raised. A file that gives no bitmap by its extension
 // (JPEG files, a 0-byte BMP) is decoded again as JPEG; when that fails, the
-// picture holds an empty icon.
-void LoadPictureFile(TPicture& Picture, const std::string& FileName);
+// picture holds an empty icon. Gives the JPEG decoder's warnings about damaged
+// data that it read past (the picture is kept as far as it was read); none
+// for other files.
+std::vector<std::string> LoadPictureFile(TPicture& Picture, const std::string& FileName);

@@ -28,9 +28,9 @@ TPictureFormats MakeProgramFormats()
 }  // namespace
 
 void TPictureFormats::RegisterFileFormat(const std::string& Extension, const std::string& Description,
-                                         TGraphicFactory Create)
+                                         TGraphicFactory Create, TExtentReader ReadExtent)
 {
-    FEntries.push_back(TFileFormat{Lower(Extension), Description, Create});
+    FEntries.push_back(TFileFormat{Lower(Extension), Description, Create, ReadExtent});
 }
 
 const TFileFormat* TPictureFormats::Find(const std::string& Extension) const
@@ -53,6 +53,14 @@ std::string TPictureFormats::Mask() const
         Result += "*." + It->Extension;
     }
     return Result;
+}
+
+std::string PictureFileExtension(const std::string& FileName)
+{
+    const size_t Slash = FileName.rfind('/');
+    const size_t Dot = FileName.rfind('.');
+    const bool HasDot = Dot != std::string::npos && (Slash == std::string::npos || Dot > Slash);
+    return HasDot ? FileName.substr(Dot + 1) : std::string();
 }
 
 const TPictureFormats& PictureFormats()

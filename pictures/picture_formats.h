@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pictures/graphic.h"
+#include "pictures/picture_extent.h"
 
 using TGraphicFactory = std::unique_ptr<TGraphic> (*)();
 
@@ -14,12 +15,16 @@ struct TFileFormat {
     std::string Extension;  // lower case, without the dot
     std::string Description;
     TGraphicFactory Create;  // nullptr for the formats kept only for the mask
+    // What the reading class would make of a file's headers; nullptr for the
+    // formats kept only for the mask.
+    TExtentReader ReadExtent = nullptr;
 };
 
 class TPictureFormats {
 public:
     // Appends a format; the extension is stored in lower case.
-    void RegisterFileFormat(const std::string& Extension, const std::string& Description, TGraphicFactory Create);
+    void RegisterFileFormat(const std::string& Extension, const std::string& Description, TGraphicFactory Create,
+                            TExtentReader ReadExtent = nullptr);
     // The format for Extension (any case), searched from the last added entry
     // to the first; nullptr when there is none.
     const TFileFormat* Find(const std::string& Extension) const;
@@ -30,6 +35,10 @@ public:
 private:
     std::vector<TFileFormat> FEntries;
 };
+
+// The extension of FileName: what follows the last "." of its name, not of a
+// folder, as written; empty when the name has no ".".
+std::string PictureFileExtension(const std::string& FileName);
 
 // The program's list, complete at first use and never changed afterwards:
 // wmf, emf and ico (only for the mask; never read), bmp, then pcx, jpeg, jpg.

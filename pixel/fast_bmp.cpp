@@ -15,7 +15,7 @@ void TFastBmp::FreeDeleter::operator()(uint8_t* P) const noexcept
     std::free(P);
 }
 
-void TFastBmp::Describe(int Width, int Height)
+void TFastBmp::CheckSize(int Width, int Height)
 {
     if (Width < 0 || Height < 0)
         throw EError("Invalid picture size " + std::to_string(Width) + "x" + std::to_string(Height));
@@ -24,9 +24,14 @@ void TFastBmp::Describe(int Width, int Height)
         throw EPictureTooLarge("A picture of " + std::to_string(Width) + "x" + std::to_string(Height) +
                                " pixels needs " + std::to_string(Size.Bytes) +
                                " bytes of memory, more than the 2147483647 bytes a picture may hold");
+}
+
+void TFastBmp::Describe(int Width, int Height)
+{
+    CheckSize(Width, Height);
     FWidth = Width;
     FHeight = Height;
-    FSize = int32_t(Size.Bytes);
+    FSize = int32_t(PictureSize(Width, Height, BitsPerPixel).Bytes);
     if (FSize > 0) {
         // calloc hands out zeroed pages: a blank buffer is black and its gaps are 0.
         FBits.reset(static_cast<uint8_t*>(std::calloc(size_t(FSize), 1)));

@@ -36,6 +36,10 @@ public:
     ~TFastBmp() = default;
 
     static constexpr int BitsPerPixel = 8 * int(sizeof(TPixel));
+    // Raises EPictureTooLarge when a buffer of Width x Height pixels could not
+    // be held (its pixel memory would pass 2147483647 bytes), EError when a
+    // side is negative: what every constructor checks before it takes memory.
+    static void CheckSize(int Width, int Height);
     // Bytes per row: Width * 3 rounded up to a multiple of 4, that is
     // Width * 3 + Width mod 4.
     static constexpr int64_t StrideFor(int Width) { return RowBytesFor(Width, BitsPerPixel); }

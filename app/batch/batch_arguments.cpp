@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <strings.h>
 
 #include "app/options.h"
 
@@ -30,10 +31,11 @@ std::string Words(std::span<const TOptionChoice> Choices, const char* Separator,
     return Text;
 }
 
+// The choice's word in any letter case ("m", "90CW").
 int ParseChoice(const std::string& Option, const std::string& Text, std::span<const TOptionChoice> Choices)
 {
     for (const TOptionChoice& Choice : Choices)
-        if (Text == Choice.Word)
+        if (strcasecmp(Text.c_str(), Choice.Word) == 0)
             return Choice.Value;
     throw EUsageError(Option + " takes one of " + Words(Choices, ", ", ", ") + ", not \"" + Text + "\"");
 }
@@ -135,7 +137,7 @@ TBatchArguments ParseBatchArguments(const std::vector<std::string>& Args, const 
             Flag(Result.WindowSettings);
         else if (Name == "--keep-going")
             Flag(Result.KeepGoing);
-        else if (Name == "--help")
+        else if (Name == "--help" || Name == "-h")
             Flag(Result.Help);
         else if (Name == "--version")
             Flag(Result.Version);
@@ -160,7 +162,7 @@ std::string BatchUsage()
                        "start from the options the window kept (box, Center, Fit,\n"
                        "Filter, side priority, sharpness, Gray, Flip, Flop, JPG,\n"
                        "quality); the other options change them");
-    Text += OptionLine("--help", nullptr, "show this text");
+    Text += OptionLine("-h, --help", nullptr, "show this text");
     Text += OptionLine("--version", nullptr, "show the version");
     return Text + "\n"
                   "Exit status: 0 when every picture was written, 1 when any was not, 2 for a bad command line.\n"

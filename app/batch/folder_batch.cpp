@@ -18,9 +18,13 @@ std::string TFolderBatch::SelectFile(int Index)
     return FSelected;
 }
 
-void TFolderBatch::RunSession()
+std::vector<std::string> TFolderBatch::RunSession()
 {
-    FCore.FileBoxClick(FFolder + "/" + FSelected, FOptions);
+    const std::string Path = FFolder + "/" + FSelected;
+    std::vector<std::string> Warnings = FCore.FileBoxClick(Path, FOptions).Warnings;
+    for (const std::string& Warning : Warnings)
+        FDisplay.Warning(Path, Warning);
+    return Warnings;
 }
 
 void TFolderBatch::ShowPercentage(int Percent)

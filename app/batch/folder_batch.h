@@ -19,7 +19,8 @@ public:
 
     int FileCount() override { return int(FFiles.size()); }
     std::string SelectFile(int Index) override;
-    void RunSession() override;
+    // Each warning about the file is shown as it comes.
+    std::vector<std::string> RunSession() override;
     void ShowPercentage(int Percent) override;
     void ProcessEvents() override {}
     void MakePicture() override;

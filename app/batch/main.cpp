@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <new>
 #include <string>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "app/batch/folder_batch.h"
 #include "app/batch/large_blocks.h"
 #include "app/batch/progress_display.h"
+#include "app/batch/terminal_text.h"
 #include "app/batch_run.h"
 #include "app/picture_listing.h"
 #include "app/settings/window_options.h"
@@ -49,9 +51,34 @@ void CatchInterrupt()
     sigaction(SIGINT, &Action, nullptr);
 }
 
+// Set when the terminal's size changes: the progress line asks its width again.
+std::atomic<bool> Resized{false};
+
+extern "C" void OnResize(int)
+{
+    Resized.store(true);
+}
+
+// Interrupted system calls go on, so that a resize never fails a write.
+void WatchResize()
+{
+    struct sigaction Action = {};
+    Action.sa_handler = OnResize;
+    Action.sa_flags = SA_RESTART;
+    sigemptyset(&Action.sa_mask);
+    sigaction(SIGWINCH, &Action, nullptr);
+}
+
+// The width of the terminal on Fd in columns; 0 when it cannot be told.
+int TerminalColumns(int Fd)
+{
+    winsize Size = {};
+    return ioctl(Fd, TIOCGWINSZ, &Size) == 0 ? Size.ws_col : 0;
+}
+
 int Usage(const std::string& Message)
 {
-    std::fprintf(stderr, "kelvane-batch: %s\nTry \"kelvane-batch --help\".\n", Message.c_str());
+    std::fprintf(stderr, "kelvane-batch: %s\nTry \"kelvane-batch --help\".\n", TerminalText(Message).c_str());
     return ExitUsage;
 }
 
@@ -61,6 +88,17 @@ std::string TrimFolder(std::string Folder)
     while (Folder.size() > 1 && Folder.back() == '/')
         Folder.pop_back();
     return Folder;
+}
+
+// The report of the pictures not written, their names and messages shown as
+// on the terminal.
+std::string FailureReport(TBatchOutcome Outcome)
+{
+    for (TBatchNote& Failure : Outcome.Failures) {
+        Failure.File = TerminalText(Failure.File);
+        Failure.Message = TerminalText(Failure.Message);
+    }
+    return Outcome.Report();
 }
 
 }  // namespace
@@ -96,7 +134,7 @@ int main(int argc, char** argv)
     }
 
     if (Files.empty())
-        std::fprintf(stderr, "kelvane-batch: no pictures (BMP, JPEG, PCX) in \"%s\"\n", Folder.c_str());
+        std::fprintf(stderr, "kelvane-batch: no pictures (BMP, JPEG, PCX) in \"%s\"\n", TerminalText(Folder).c_str());
 
     CatchInterrupt();
     // Past a file-size limit a write then fails with EFBIG and is reported as
@@ -105,7 +143,15 @@ int main(int argc, char** argv)
     KeepLargeBlocksBetweenPictures();
     TWorkflow Core;
     Core.SetDrawEnabled();
-    TProgressDisplay Display(stdout, isatty(STDOUT_FILENO) == 1);
+    const bool Terminal = isatty(STDOUT_FILENO) == 1;
+    if (Terminal)
+        WatchResize();
+    int Columns = TerminalColumns(STDOUT_FILENO);
+    TProgressDisplay Display(stdout, Terminal, [&Columns] {
+        if (Resized.exchange(false))
+            Columns = TerminalColumns(STDOUT_FILENO);
+        return Columns;
+    });
     TFolderBatch Host(Core, Folder, Files, Args.Options, Display, Interrupted);
     TBatchOutcome Outcome;
     try {
@@ -114,12 +160,13 @@ int main(int argc, char** argv)
         Display.Finish();
         const std::string Message = dynamic_cast<const std::bad_alloc*>(&E) ? "Out of memory" : E.what();
         std::fprintf(stderr, "kelvane-batch: %s/%s: %s\nStopped; the pictures after it were not processed.\n",
-                     Folder.c_str(), Host.Selected().c_str(), Message.c_str());
+                     TerminalText(Folder).c_str(), TerminalText(Host.Selected()).c_str(),
+                     TerminalText(Message).c_str());
         return ExitFailed;
     }
     Display.Finish();
     if (!Outcome.Failures.empty())
-        std::fprintf(stderr, "kelvane-batch: %s\n", Outcome.Report().c_str());
+        std::fprintf(stderr, "kelvane-batch: %s\n", FailureReport(Outcome).c_str());
     if (Outcome.Stopped)
         std::fprintf(stderr, "kelvane-batch: stopped by Ctrl-C after %d of %zu pictures.\n",
                      Outcome.Written + int(Outcome.Failures.size()), Files.size());

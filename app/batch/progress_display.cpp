@@ -2,9 +2,19 @@
 
 #include <algorithm>
 
+#include "app/batch/terminal_text.h"
+
 namespace {
-constexpr int BarWidth = 30;
-constexpr size_t NameWidth = 40;
+constexpr int BarWidth = 30;   // the bar's cells when there is room
+constexpr int MinBar = 10;     // fewer cells than this and the bar is left out
+constexpr int NameWidth = 40;  // the most columns the name takes
+constexpr int MinName = 8;     // the name keeps this many columns before the bar goes
+constexpr int DefaultColumns = 80;
+
+// "[", the bar, "] ": the bar's cells and 3 columns around them.
+constexpr int AroundBar = 3;
+// "%3d%% ": the percentage and a blank.
+constexpr int PercentColumns = 5;
 }  // namespace
 
 void TProgressDisplay::Rendered(const std::string& Name, int Percent)
@@ -18,8 +28,20 @@ void TProgressDisplay::Rendered(const std::string& Name, int Percent)
 void TProgressDisplay::Written(const std::string& Path)
 {
     if (!FTerminal)
-        std::fprintf(FOut, "[%3d%%] %s -> %s\n", FPercent, FName.c_str(), Path.c_str());
+        std::fprintf(FOut, "[%3d%%] %s -> %s\n", FPercent, TerminalText(FName).c_str(), TerminalText(Path).c_str());
     std::fflush(FOut);
+}
+
+void TProgressDisplay::Warning(const std::string& File, const std::string& Message)
+{
+    if (FBarShown) {
+        std::fputs("\r\033[K", FOut);
+        std::fflush(FOut);
+    }
+    std::fprintf(FErr, "kelvane-batch: warning: %s: %s\n", TerminalText(File).c_str(), TerminalText(Message).c_str());
+    std::fflush(FErr);
+    if (FBarShown)
+        DrawBar();
 }
 
 void TProgressDisplay::Finish()
@@ -30,16 +52,42 @@ void TProgressDisplay::Finish()
     std::fflush(FOut);
 }
 
+int TProgressDisplay::Columns() const
+{
+    const int Asked = FColumns ? FColumns() : 0;
+    return Asked > 0 ? Asked : DefaultColumns;
+}
+
 void TProgressDisplay::DrawBar()
 {
-    // The percentage may pass 100 when the list grew behind the run's back;
-    // the bar stays full then.
-    const int Filled = std::clamp(FPercent, 0, 100) * BarWidth / 100;
-    const std::string Bar = std::string(size_t(Filled), '#') + std::string(size_t(BarWidth - Filled), '-');
-    std::string Name = FName;
-    if (Name.size() > NameWidth)
-        Name = "..." + Name.substr(Name.size() - (NameWidth - 3));
-    std::fprintf(FOut, "\r\033[K[%s] %3d%% %s", Bar.c_str(), FPercent, Name.c_str());
+    // The line keeps off the terminal's last column, so that the cursor never
+    // wraps to a new line and "\r" always returns to the line's start.
+    const int Room = Columns() - 1;
+    const std::string Name = TerminalText(FName);
+    // The bar gives way to the name, down to MinBar cells; below that it is
+    // left out, so that the name keeps MinName columns.
+    const int Wanted = std::min(TextColumns(Name), NameWidth);
+    int Bar = std::min(BarWidth, Room - AroundBar - PercentColumns - Wanted);
+    if (Bar < MinBar)
+        Bar = Room - AroundBar - PercentColumns - MinBar >= MinName ? MinBar : 0;
+    const int NameRoom = std::min(NameWidth, Room - (Bar > 0 ? Bar + AroundBar : 0) - PercentColumns);
+
+    std::string Line;
+    if (Bar > 0) {
+        // The percentage may pass 100 when the list grew behind the run's
+        // back; the bar stays full then.
+        const int Filled = std::clamp(FPercent, 0, 100) * Bar / 100;
+        Line = "[" + std::string(size_t(Filled), '#') + std::string(size_t(Bar - Filled), '-') + "] ";
+    }
+    char Percent[16];
+    std::snprintf(Percent, sizeof Percent, "%3d%%", FPercent);
+    Line += Percent;
+    if (NameRoom > 0)
+        Line += " " + TextTail(Name, NameRoom);
+    else
+        // Room for the percentage alone, or for part of it.
+        Line.resize(size_t(std::clamp(Room, 0, int(Line.size()))));
+    std::fprintf(FOut, "\r\033[K%s", Line.c_str());
     std::fflush(FOut);
     FBarShown = true;
 }

@@ -1,27 +1,41 @@
 // What kelvane-batch shows while it works: on a terminal one line that is
-// redrawn (a bar, the percentage and the current file), otherwise one line
-// per picture written, so that logs stay readable.
+// redrawn (a bar, the percentage and the current file) and fitted to the
+// terminal's width, otherwise one line per picture written, so that logs stay
+// readable. Names, paths and messages are shown as TerminalText gives them.
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <utility>
 
 class TProgressDisplay {
 public:
-    TProgressDisplay(std::FILE* Out, bool Terminal) : FOut(Out), FTerminal(Terminal) {}
+    // Columns gives the terminal's width now; a width of 0 (unknown), or no
+    // Columns at all, is taken as 80. Warnings go to Err.
+    TProgressDisplay(std::FILE* Out, bool Terminal, std::function<int()> Columns = {}, std::FILE* Err = stderr)
+        : FOut(Out), FErr(Err), FTerminal(Terminal), FColumns(std::move(Columns))
+    {
+    }
 
     // A picture has been rendered; Percent as the window's title shows it.
     void Rendered(const std::string& Name, int Percent);
     // The rendered picture has been written to Path.
     void Written(const std::string& Path);
+    // A warning about File (a path): "kelvane-batch: warning: File: Message"
+    // on a line of its own; the bar is drawn again below it.
+    void Warning(const std::string& File, const std::string& Message);
     // Ends the bar's line.
     void Finish();
 
 private:
     void DrawBar();
+    int Columns() const;
 
     std::FILE* FOut;
+    std::FILE* FErr;
     bool FTerminal;
+    std::function<int()> FColumns;
     bool FBarShown = false;
     std::string FName;
     int FPercent = 0;

@@ -10,6 +10,20 @@ std::string Pictures(int Count)
     return Count == 1 ? "1 picture was" : std::to_string(Count) + " pictures were";
 }
 
+// The pictures loaded with the decoder's warnings, a line for each warning.
+std::string WarningsReport(const std::vector<TBatchNote>& Warnings)
+{
+    int Count = 0;
+    for (size_t I = 0; I < Warnings.size(); ++I)
+        Count += I == 0 || Warnings[I].File != Warnings[I - 1].File;
+    std::string Text = Count == 1
+                           ? "1 picture holds damaged data and was read as far as it goes:"
+                           : std::to_string(Count) + " pictures hold damaged data and were read as far as they go:";
+    for (const TBatchNote& W : Warnings)
+        Text += "\n" + W.File + ": " + W.Message;
+    return Text;
+}
+
 std::string WrittenSentence(int Written, const std::vector<std::string>& Folders)
 {
     if (Written == 0)
@@ -30,7 +44,7 @@ std::string FileErrorReport(const std::string& File, const std::string& Message)
 std::string RunReport(const TBatchOutcome& Outcome, const TRunEnd& End)
 {
     const bool EndedEarly = End.Error || Outcome.Stopped;
-    if (!EndedEarly && Outcome.Failures.empty())
+    if (!EndedEarly && Outcome.Failures.empty() && Outcome.Warnings.empty())
         return {};
     std::string Text;
     if (End.Error)
@@ -48,5 +62,7 @@ std::string RunReport(const TBatchOutcome& Outcome, const TRunEnd& End)
                               : "\nThe " + std::to_string(NotTaken) + " pictures after it were not processed.";
     if (!Outcome.Failures.empty())
         Text += "\n\n" + Outcome.Report();
+    if (!Outcome.Warnings.empty())
+        Text += "\n\n" + WarningsReport(Outcome.Warnings);
     return Text;
 }

@@ -23,6 +23,7 @@ struct TRunEnd {
 
 // The report of a run: the error that ended it (naming the file), the picture
 // at which it ended early, how many pictures were written and where, how many
-// were not taken up, and the pictures it went past. Empty when the run wrote
-// every picture of its list.
+// were not taken up, the pictures it went past, and the pictures loaded from
+// damaged data with the decoder's warnings. Empty when the run wrote every
+// picture of its list and nothing was said about any.
 std::string RunReport(const TBatchOutcome& Outcome, const TRunEnd& End);

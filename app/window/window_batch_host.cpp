@@ -22,9 +22,10 @@ std::string TWindowBatchHost::SelectFile(int Index)
     return F.FileBox->Name(Index);
 }
 
-void TWindowBatchHost::RunSession()
+std::vector<std::string> TWindowBatchHost::RunSession()
 {
     F.RunSession();
+    return F.FWorkflow.LastSession().Warnings;
 }
 
 void TWindowBatchHost::ShowPercentage(int Percent)

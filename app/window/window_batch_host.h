@@ -15,7 +15,7 @@ public:
 
     int FileCount() override;
     std::string SelectFile(int Index) override;
-    void RunSession() override;
+    std::vector<std::string> RunSession() override;
     void ShowPercentage(int Percent) override;
     void ProcessEvents() override;
     void MakePicture() override;

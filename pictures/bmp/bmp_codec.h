@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pictures/bitmap.h"
+#include "pictures/picture_extent.h"
 
 class TStream;
 
@@ -19,6 +20,12 @@ class TStream;
 // file that ends within its headers or table, and EPictureTooLarge for a
 // picture whose pixel memory would pass the signed 32-bit range.
 TBitmap DecodeBmp(TStream& Stream);
+
+// What DecodeBmp would make of the BMP file that begins at byte Start of the
+// file in Head, from the fields of its headers and its length alone: the
+// picture's size, or 0 x 0 where no byte is left. Raises what DecodeBmp
+// raises before it sets memory aside for the pixels.
+TPictureExtent ReadBmpExtent(const TFileHead& Head, uint64_t Start);
 
 // The BMP file of Bitmap: a 40-byte info header (or the 12-byte OS/2 header
 // for a bitmap read in that form), the masks of a bitmap that carries them,

@@ -3,11 +3,13 @@
 // rows; run-length coded 8- and 4-bit pictures, expanded to 24 bits.
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "pictures/bmp/bmp_codec.h"
 #include "pictures/bmp/bmp_headers.h"
 #include "pictures/bmp/rle_expand.h"
 #include "pictures/errors.h"
+#include "pictures/file_head.h"
 #include "pictures/little_endian.h"
 #include "pictures/stream.h"
 #include "pixel/picture_size.h"
@@ -15,6 +17,12 @@
 namespace {
 
 constexpr uint32_t MasksInHeaderSize = 52;  // headers this long hold the masks
+constexpr uint32_t MasksSize = 12;          // three 32-bit masks
+
+// The most bytes from a file's start that its layout is read from: the file
+// header, the fields of an info header up to its masks, and the masks that
+// follow a shorter one. Whatever lies beyond is only counted.
+constexpr size_t LayoutBytes = BmpFileHeaderSize + MasksInHeaderSize + MasksSize;
 
 [[noreturn]] void NotValid()
 {
@@ -46,6 +54,8 @@ uint32_t Field(const uint8_t* Bytes, size_t Length, size_t Offset, size_t Width)
     return Offset < Length ? GetLE(Bytes + Offset, std::min(Width, Length - Offset)) : 0;
 }
 
+// Reads the info header's fields, but not the bytes of a header longer than
+// its masks: the stream may end there.
 TInfoHeader ReadInfoHeader(TStream& Stream)
 {
     TInfoHeader H;
@@ -60,7 +70,7 @@ TInfoHeader ReadInfoHeader(TStream& Stream)
     if (H.Size < 16)
         NotValid();
     // Offsets below count from the start of the header, size field included.
-    const size_t Length = H.Size - 4;
+    const size_t Length = std::min(H.Size, MasksInHeaderSize) - 4;
     const uint8_t* Rest = Stream.Take(Length);
     auto At = [&](size_t Offset, size_t Width) { return Field(Rest, Length, Offset - 4, Width); };
     H.Width = int32_t(At(4, 4));
@@ -123,85 +133,136 @@ bool PixelsBackedByRuns(int64_t Width, int64_t Height, uint64_t Present)
     return uint64_t(Width) * uint64_t(Height) <= Present / 2 * MostPixelsOfARun;
 }
 
+// Where the parts of a BMP file lie, counted from its first byte, and what
+// its headers say.
+struct TBmpLayout {
+    TInfoHeader Header;
+    bool OS2 = false;
+    uint64_t TableAt = 0;
+    uint64_t Entries = 0;
+    size_t EntrySize = 4;
+    uint64_t DataAt = 0;
+    uint64_t DataBytes = 0;  // the pixel data the file holds, as far as it is read
+    int Width = 0;
+    int Height = 0;  // rows, without the sign that tells their order
+    bool TopDown = false;
+    bool Rle = false;
+    // The bitmap made: 24 bits per pixel for a run-length coded picture,
+    // else the file's own.
+    int BitmapBits = 0;
+};
+
+// The layout of a BMP file of Length bytes that begins with Head (its first
+// LayoutBytes bytes, or all of a shorter file), with every check the reader
+// makes before it sets memory aside for the pixels but the bitmap's own.
+TBmpLayout ReadLayout(std::span<const uint8_t> Head, uint64_t Length)
+{
+    TStream Stream(std::vector<uint8_t>(Head.begin(), Head.begin() + long(std::min(Head.size(), LayoutBytes))));
+    const uint8_t* FileHeader = Stream.Take(BmpFileHeaderSize);
+    if (GetLE16(FileHeader) != BmpSignature)
+        NotValid();
+    const uint32_t OffBits = GetLE32(FileHeader + 10);
+
+    TBmpLayout L;
+    TInfoHeader& H = L.Header;
+    H = ReadInfoHeader(Stream);
+    if (BmpFileHeaderSize + uint64_t(H.Size) > Length)
+        throw EReadError();
+    Validate(H);
+    L.OS2 = H.Size == OS2HeaderSize;
+    L.TableAt = BmpFileHeaderSize + uint64_t(H.Size);
+    if (H.Compression == BI_BITFIELDS && !H.MasksInHeader) {
+        H.Masks = TColorMasks{Stream.ReadU32(), Stream.ReadU32(), Stream.ReadU32()};
+        L.TableAt += MasksSize;
+    }
+
+    // The colour table: biClrUsed entries, or as many as the bits can index.
+    const int BitCount = int(H.BitCount);
+    L.EntrySize = L.OS2 ? 3 : 4;
+    L.Entries = H.ClrUsed != 0 ? H.ClrUsed : BitCount <= 8 ? uint64_t(1) << BitCount : 0;
+    // A table of implied length may be shorter in the file: the pixels
+    // begin where the file header says.
+    if (H.ClrUsed == 0 && OffBits > L.TableAt && OffBits < L.TableAt + L.Entries * L.EntrySize)
+        L.Entries = (OffBits - L.TableAt) / L.EntrySize;
+    if (L.Entries * L.EntrySize > Length - L.TableAt)
+        throw EReadError();
+
+    // The pixels start at bfOffBits when that lies past the table and within
+    // the file, else right after the table.
+    const uint64_t TableEnd = L.TableAt + L.Entries * L.EntrySize;
+    L.DataAt = OffBits >= TableEnd && OffBits <= Length ? OffBits : TableEnd;
+    const uint64_t Remaining = Length - L.DataAt;
+    L.TopDown = H.Height < 0;
+    L.Width = int(H.Width);
+    L.Height = int(L.TopDown ? -H.Height : H.Height);
+    L.Rle = H.Compression == BI_RLE8 || H.Compression == BI_RLE4;
+    L.BitmapBits = L.Rle ? 24 : BitCount;
+    const uint64_t Claimed = H.SizeImage != 0 ? H.SizeImage
+                             : L.Rle          ? Remaining
+                                              : PictureSize(L.Width, L.Height, BitCount).Bytes;
+    L.DataBytes = std::min(Claimed, Remaining);
+    // A picture too large for memory is refused as such when the bitmap is
+    // given its size, any other that its data cannot fill, here.
+    const TPictureSize Size = PictureSize(L.Width, L.Height, L.BitmapBits);
+    const bool Backed =
+        L.Rle ? PixelsBackedByRuns(L.Width, L.Height, L.DataBytes) : RowsBackedByData(Size.Bytes, L.DataBytes);
+    if (Size.Fits && !Backed)
+        NotValid();
+    return L;
+}
+
 }  // namespace
 
 TBitmap DecodeBmp(TStream& Stream)
 {
     if (Stream.Remaining() == 0)
         return TBitmap();
-    const size_t Start = Stream.Position();
-    const uint8_t* FileHeader = Stream.Take(BmpFileHeaderSize);
-    if (GetLE16(FileHeader) != BmpSignature)
-        NotValid();
-    const uint32_t OffBits = GetLE32(FileHeader + 10);
-
-    TInfoHeader H = ReadInfoHeader(Stream);
-    Validate(H);
-    const bool OS2 = H.Size == OS2HeaderSize;
-    if (H.Compression == BI_BITFIELDS && !H.MasksInHeader)
-        H.Masks = TColorMasks{Stream.ReadU32(), Stream.ReadU32(), Stream.ReadU32()};
-
-    // The colour table: biClrUsed entries, or as many as the bits can index.
+    const std::span<const uint8_t> File = Stream.Bytes().subspan(Stream.Position());
+    const TBmpLayout L = ReadLayout(File, File.size());
+    Stream.Skip(size_t(L.DataAt + L.DataBytes));
+    const TInfoHeader& H = L.Header;
     const int BitCount = int(H.BitCount);
-    const size_t EntrySize = OS2 ? 3 : 4;
-    uint64_t Entries = H.ClrUsed != 0 ? H.ClrUsed : BitCount <= 8 ? uint64_t(1) << BitCount : 0;
-    const uint64_t TableStart = Stream.Position() - Start;
-    // A table of implied length may be shorter in the file: the pixels
-    // begin where the file header says.
-    if (H.ClrUsed == 0 && OffBits > TableStart && OffBits < TableStart + Entries * EntrySize)
-        Entries = (OffBits - TableStart) / EntrySize;
-    if (Entries * EntrySize > Stream.Remaining())
-        throw EReadError();
-    const uint8_t* TableBytes = Stream.Take(size_t(Entries * EntrySize));
-    const uint64_t Kept = std::min<uint64_t>(Entries, BitCount <= 8 ? uint64_t(1) << BitCount : TBitmap::MaxColors);
+    const uint64_t Kept = std::min<uint64_t>(L.Entries, BitCount <= 8 ? uint64_t(1) << BitCount : TBitmap::MaxColors);
     std::vector<TRGBQuad> Table(static_cast<size_t>(Kept));
     for (size_t I = 0; I < Table.size(); ++I) {
-        const uint8_t* E = TableBytes + I * EntrySize;
+        const uint8_t* E = File.data() + L.TableAt + I * L.EntrySize;
         Table[I] = TRGBQuad{E[0], E[1], E[2], 0};
     }
-
-    // The pixels start at bfOffBits when that lies past the table and within
-    // the stream, else right after the table.
-    if (OffBits >= Stream.Position() - Start && OffBits <= Stream.Size() - Start)
-        Stream.Seek(Start + OffBits);
-    const bool TopDown = H.Height < 0;
-    const int Width = int(H.Width);
-    const int Height = int(TopDown ? -H.Height : H.Height);
-    const bool Rle = H.Compression == BI_RLE8 || H.Compression == BI_RLE4;
-    const uint64_t Claimed = H.SizeImage != 0 ? H.SizeImage
-                             : Rle            ? Stream.Remaining()
-                                              : PictureSize(Width, Height, BitCount).Bytes;
-    const size_t Amount = size_t(std::min<uint64_t>(Claimed, Stream.Remaining()));
-    const uint8_t* Data = Stream.Take(Amount);
-    // Before any memory is set aside: a picture too large for memory is
-    // refused as such when the bitmap is given its size below, any other
-    // that its data cannot fill, here.
-    const TPictureSize Size = PictureSize(Width, Height, Rle ? 24 : BitCount);
-    const bool Backed = Rle ? PixelsBackedByRuns(Width, Height, Amount) : RowsBackedByData(Size.Bytes, Amount);
-    if (Size.Fits && !Backed)
-        NotValid();
+    const uint8_t* Data = File.data() + L.DataAt;
+    const size_t Amount = size_t(L.DataBytes);
 
     // A run-length coded picture becomes 24-bit pixels; any other keeps the
     // file's format and table.
     TBitmap Result;
-    if (Rle)
-        Result.SetFormat(24, {});
+    if (L.Rle)
+        Result.SetFormat(L.BitmapBits, {});
     else
-        Result.SetFormat(BitCount, std::move(Table));
-    Result.Allocate(Width, Height);
-    if (Rle) {
-        ExpandRle({Data, Amount}, BitCount, Table, TopDown, Result);
+        Result.SetFormat(L.BitmapBits, std::move(Table));
+    Result.Allocate(L.Width, L.Height);
+    if (L.Rle) {
+        ExpandRle({Data, Amount}, BitCount, Table, L.TopDown, Result);
     } else {
         if (H.Compression == BI_BITFIELDS)
             Result.SetMasks(H.Masks);
         Result.SetClrImportant(H.ClrImportant);
-        Result.SetOS2Form(OS2);
+        Result.SetOS2Form(L.OS2);
         const size_t RowSize = size_t(Result.RowBytes());
-        for (size_t I = 0; I < size_t(Height) && I * RowSize < Amount; ++I) {
-            const int Y = TopDown ? int(I) : Height - 1 - int(I);
+        for (size_t I = 0; I < size_t(L.Height) && I * RowSize < Amount; ++I) {
+            const int Y = L.TopDown ? int(I) : L.Height - 1 - int(I);
             std::memcpy(Result.ScanLine(Y), Data + I * RowSize, std::min(RowSize, Amount - I * RowSize));
         }
     }
     Result.SetResolution(H.XPelsPerMeter, H.YPelsPerMeter);
     return Result;
+}
+
+TPictureExtent ReadBmpExtent(const TFileHead& Head, uint64_t Start)
+{
+    if (Start >= Head.Length())
+        return TPictureExtent{};
+    uint8_t Bytes[LayoutBytes];
+    const size_t Got = Head.Read(Start, Bytes);
+    const TBmpLayout L = ReadLayout({Bytes, Got}, Head.Length() - Start);
+    TBitmap::CheckSize(L.Width, L.Height, L.BitmapBits);
+    return TPictureExtent{L.Width, L.Height};
 }

@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "pictures/bitmap.h"
+#include "pictures/picture_extent.h"
 
 struct TJpegHeader {
     int Width = 0;
@@ -17,6 +19,11 @@ struct TJpegHeader {
 // Reads only the header. Raises EJPEG "JPEG error #%d".
 TJpegHeader ReadJpegHeader(std::span<const uint8_t> Data);
 
+// What DecodeJpeg would make of the file in Head, read no further than its
+// header: the picture's size. Raises what DecodeJpeg raises before it sets
+// memory aside for the picture.
+TPictureExtent ReadJpegExtent(const TFileHead& Head);
+
 // Decodes the whole picture at full size: a 24-bit bitmap for colour files,
 // an 8-bit one whose table is the 236 gray levels of libjpeg's one-pass
 // quantiser (Floyd-Steinberg dither) for gray files. Four-channel files
@@ -26,8 +33,11 @@ TJpegHeader ReadJpegHeader(std::span<const uint8_t> Data);
 // EPictureTooLarge before decoding a picture whose pixel memory would pass
 // the signed 32-bit range; then, also before decoding, EJPEG with libjpeg's
 // code for a premature end of input when the data is too short for any
-// coding of the whole picture (see LeastCodedBytes).
-TBitmap DecodeJpeg(std::span<const uint8_t> Data);
+// coding of the whole picture (see LeastCodedBytes). Damaged data that
+// libjpeg reads past with a warning still gives a picture; Warnings, when
+// given, then receives libjpeg's texts ("Premature end of JPEG file"), each
+// once.
+TBitmap DecodeJpeg(std::span<const uint8_t> Data, std::vector<std::string>* Warnings = nullptr);
 
 // Compresses a picture of at least one pixel: its pixels in 24-bit colour
 // (table colours for palette bitmaps) as three RGB components, libjpeg's

@@ -2,19 +2,14 @@
 
 #include "pictures/jpeg/jpeg_codec.h"
 #include "pictures/jpeg/jpeg_decompressor.h"
-#include "pixel/errors.h"
-#include "pixel/picture_size.h"
 
 namespace {
 
-// Refused before libjpeg sets memory aside for the whole picture.
-void CheckPictureSize(int Width, int Height, int BitsPerPixel)
+// Refuses, before libjpeg sets memory aside for the whole picture, one whose
+// bitmap could not be held.
+void CheckBitmapSize(const TJpegDecompressor& Decompressor)
 {
-    const TPictureSize Size = PictureSize(Width, Height, BitsPerPixel);
-    if (!Size.Fits)
-        throw EPictureTooLarge("A picture of " + std::to_string(Width) + "x" + std::to_string(Height) + " pixels at " +
-                               std::to_string(BitsPerPixel) + " bits per pixel needs " + std::to_string(Size.Bytes) +
-                               " bytes of memory, more than the 2147483647 bytes a picture may hold");
+    TBitmap::CheckSize(Decompressor.Width(), Decompressor.Height(), Decompressor.Gray() ? 8 : 24);
 }
 
 std::vector<TRGBQuad> GrayTable(const TJpegDecompressor& Decompressor)
@@ -48,13 +43,22 @@ TJpegHeader ReadJpegHeader(std::span<const uint8_t> Data)
     return TJpegHeader{Decompressor.Width(), Decompressor.Height(), Decompressor.Gray(), Decompressor.Arithmetic()};
 }
 
-TBitmap DecodeJpeg(std::span<const uint8_t> Data)
+TPictureExtent ReadJpegExtent(const TFileHead& Head)
+{
+    TJpegDecompressor Decompressor(Head);
+    Decompressor.ReadHeader();
+    CheckBitmapSize(Decompressor);
+    Decompressor.CheckStart();
+    return TPictureExtent{Decompressor.Width(), Decompressor.Height()};
+}
+
+TBitmap DecodeJpeg(std::span<const uint8_t> Data, std::vector<std::string>* Warnings)
 {
     TJpegDecompressor Decompressor(Data.data(), Data.size());
     Decompressor.ReadHeader();
     const int Width = Decompressor.Width();
     const int Height = Decompressor.Height();
-    CheckPictureSize(Width, Height, Decompressor.Gray() ? 8 : 24);
+    CheckBitmapSize(Decompressor);
     Decompressor.Start();
 
     TBitmap Bitmap;
@@ -78,5 +82,7 @@ TBitmap DecodeJpeg(std::span<const uint8_t> Data)
         Decompressor.ReadRows(Rows.data(), Height);
     }
     Decompressor.Finish();
+    if (Warnings)
+        *Warnings = Decompressor.Warnings();
     return Bitmap;
 }

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "pictures/errors.h"
 #include "pictures/jpeg/jpeg_error.h"
+#include "pictures/jpeg/jpeg_file_source.h"
 #include "pictures/jpeg/jpeg_least_coded_size.h"
 #include "pixel/picture_size.h"
 
@@ -14,6 +16,9 @@
 struct TJpegDecompressState {
     jpeg_decompress_struct Info;
     TJpegErrorTrap Trap;
+    std::vector<std::string> Warnings;
+    // The data source of a decompressor that reads a file; none for data in memory.
+    std::unique_ptr<TJpegFileSource> FileSource;
     bool Created = false;
 
     ~TJpegDecompressState()
@@ -32,6 +37,7 @@ namespace {
 bool CreateStep(TJpegDecompressState* S, const uint8_t* Data, size_t Size)
 {
     S->Info.err = InitJpegErrorTrap(S->Trap);
+    S->Trap.Warnings = &S->Warnings;
     if (setjmp(S->Trap.Jump))
         return false;
     jpeg_create_decompress(&S->Info);
@@ -40,7 +46,10 @@ bool CreateStep(TJpegDecompressState* S, const uint8_t* Data, size_t Size)
     // files) is held to the bound of a picture's pixel memory; beyond it
     // libjpeg raises an error instead of taking more.
     S->Info.mem->max_memory_to_use = MaxPictureBytes;
-    jpeg_mem_src(&S->Info, Data, static_cast<unsigned long>(Size));
+    if (S->FileSource)
+        S->Info.src = S->FileSource->Manager();
+    else
+        jpeg_mem_src(&S->Info, Data, static_cast<unsigned long>(Size));
     return true;
 }
 
@@ -52,11 +61,31 @@ bool ReadHeaderStep(TJpegDecompressState* S)
     return true;
 }
 
+// libjpeg's code for what Start refuses after the header, before libjpeg sets
+// memory aside for the picture; 0 for nothing.
+int StartRefusal(const TJpegDecompressState* S)
+{
+    const jpeg_decompress_struct& I = S->Info;
+    if (I.out_color_space != JCS_GRAYSCALE && I.out_color_space != JCS_RGB && I.out_color_space != JCS_CMYK)
+        return JERR_CONVERSION_NOTIMPL;
+    // Data that no coding of the whole picture fits in is refused before
+    // libjpeg sets memory aside for the picture and decodes it from nothing.
+    // Data above that line, cut short or not, is decoded as far as it goes.
+    const uint64_t DataLeft = S->FileSource ? S->FileSource->BytesLeft() : I.src->bytes_in_buffer;
+    if (DataLeft < LeastCodedBytes(I))
+        return JERR_INPUT_EOF;
+    return 0;
+}
+
 bool StartStep(TJpegDecompressState* S)
 {
     if (setjmp(S->Trap.Jump))
         return false;
     jpeg_decompress_struct& I = S->Info;
+    if (const int Refusal = StartRefusal(S)) {
+        I.err->msg_code = Refusal;
+        return false;
+    }
     I.scale_num = 1;
     I.scale_denom = 1;
     I.do_block_smoothing = TRUE;
@@ -66,16 +95,6 @@ bool StartStep(TJpegDecompressState* S)
     } else if (I.out_color_space == JCS_RGB) {
         // The same values as RGB output, stored in the bitmap's byte order.
         I.out_color_space = JCS_EXT_BGR;
-    } else if (I.out_color_space != JCS_CMYK) {
-        I.err->msg_code = JERR_CONVERSION_NOTIMPL;
-        return false;
-    }
-    // Data that no coding of the whole picture fits in is refused before
-    // libjpeg sets memory aside for the picture and decodes it from nothing.
-    // Data above that line, cut short or not, is decoded as far as it goes.
-    if (I.src->bytes_in_buffer < LeastCodedBytes(I)) {
-        I.err->msg_code = JERR_INPUT_EOF;
-        return false;
     }
     jpeg_start_decompress(&I);
     return true;
@@ -112,6 +131,14 @@ TJpegDecompressor::TJpegDecompressor(const uint8_t* Data, size_t Size)
         RaiseJpegError(State->Trap);
 }
 
+TJpegDecompressor::TJpegDecompressor(const TFileHead& Head)
+    : State(new TJpegDecompressState)
+{
+    State->FileSource = std::make_unique<TJpegFileSource>(Head);
+    if (!CreateStep(State.get(), nullptr, 0))
+        RaiseJpegError(State->Trap);
+}
+
 TJpegDecompressor::~TJpegDecompressor() = default;
 
 void TJpegDecompressor::ReadHeader()
@@ -138,6 +165,14 @@ bool TJpegDecompressor::Gray() const
 bool TJpegDecompressor::Arithmetic() const
 {
     return State->Info.arith_code;
+}
+
+void TJpegDecompressor::CheckStart()
+{
+    if (const int Refusal = StartRefusal(State.get())) {
+        State->Trap.Manager.msg_code = Refusal;
+        RaiseJpegError(State->Trap);
+    }
 }
 
 void TJpegDecompressor::Start()
@@ -180,4 +215,9 @@ void TJpegDecompressor::Finish()
 {
     if (!FinishStep(State.get()))
         RaiseJpegError(State->Trap);
+}
+
+const std::vector<std::string>& TJpegDecompressor::Warnings() const
+{
+    return State->Warnings;
 }

@@ -1,13 +1,16 @@
-// One decompression of JPEG data held in memory, with the program's decoding
-// parameters: full size, block smoothing on, the accurate integer transform,
-// fancy upsampling; gray files quantised in one pass to 236 gray levels with
-// Floyd-Steinberg dither; colour files unquantised. Every libjpeg object is
-// released with the decompressor, whichever way it ends.
+// One decompression of JPEG data, held in memory or read from a file as far
+// as it is needed, with the program's decoding parameters: full size, block
+// smoothing on, the accurate integer transform, fancy upsampling; gray files
+// quantised in one pass to 236 gray levels with Floyd-Steinberg dither;
+// colour files unquantised. Every libjpeg object is released with the
+// decompressor, whichever way it ends.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 // What each output row holds once decompression has started.
 enum class TJpegRows {
@@ -17,11 +20,15 @@ enum class TJpegRows {
 };
 
 struct TJpegDecompressState;
+class TFileHead;
 
 class TJpegDecompressor {
 public:
     // Data must outlive the decompressor. Raises EJPEG.
     TJpegDecompressor(const uint8_t* Data, size_t Size);
+    // The data of the file in Head, read as far as it is asked for; Head must
+    // outlive the decompressor. Raises EJPEG.
+    explicit TJpegDecompressor(const TFileHead& Head);
     ~TJpegDecompressor();
     TJpegDecompressor(const TJpegDecompressor&) = delete;
     TJpegDecompressor& operator=(const TJpegDecompressor&) = delete;
@@ -40,6 +47,9 @@ public:
     // libjpeg's code for a premature end of input for one whose data after
     // the header is shorter than the least its picture can be coded in.
     void Start();
+    // Raises what Start raises before libjpeg sets memory aside for the
+    // picture, without starting (after ReadHeader).
+    void CheckStart();
     TJpegRows Rows() const;
     // The gray levels of the colour map (GrayIndex rows only).
     int ColorCount() const;
@@ -50,6 +60,10 @@ public:
     int ReadRows(uint8_t* const* Rows, int Count);
     // Ends decompression once every row has been read. Raises EJPEG.
     void Finish();
+
+    // libjpeg's warnings so far (damaged data, read past as far as it goes),
+    // in its own words, each text once.
+    const std::vector<std::string>& Warnings() const;
 
 private:
     std::unique_ptr<TJpegDecompressState> State;

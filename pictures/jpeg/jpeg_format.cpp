@@ -1,9 +1,12 @@
+#include "pictures/jpeg/jpeg_codec.h"
 #include "pictures/jpeg/jpeg_image.h"
 #include "pictures/picture_formats.h"
 
 void RegisterJpegFormats(TPictureFormats& Formats)
 {
     const TGraphicFactory Create = [] { return std::unique_ptr<TGraphic>(new TJPEGImage); };
-    Formats.RegisterFileFormat("jpeg", "JPEG Image File", Create);
-    Formats.RegisterFileFormat("jpg", "JPEG Image File", Create);
+    // The JPEG data is decoded once its header has been read: the extent is
+    // what decoding would make of it.
+    Formats.RegisterFileFormat("jpeg", "JPEG Image File", Create, ReadJpegExtent);
+    Formats.RegisterFileFormat("jpg", "JPEG Image File", Create, ReadJpegExtent);
 }

@@ -27,12 +27,13 @@ void TJPEGImage::LoadFromStream(TStream& Stream)
     FDataHeight = Header.Height;
     FGray = Header.Gray;
     FBitmap = TBitmap();
+    FWarnings.clear();
 }
 
 const TBitmap& TJPEGImage::GetBitmap()
 {
     if (FBitmap.Empty() && !FData.empty())
-        FBitmap = DecodeJpeg(FData);
+        FBitmap = DecodeJpeg(FData, &FWarnings);
     return FBitmap;
 }
 
@@ -49,6 +50,7 @@ void TJPEGImage::Assign(const TBitmap& Bitmap)
     FDataHeight = 0;
     FGray = false;
     FBitmap = Bitmap;
+    FWarnings.clear();
 }
 
 std::vector<uint8_t> TJPEGImage::SaveToBytes() const

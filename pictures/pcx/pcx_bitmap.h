@@ -9,6 +9,7 @@
 
 #include "pictures/bitmap.h"
 #include "pictures/pcx/pcx_header.h"
+#include "pictures/picture_extent.h"
 #include "pictures/stream.h"
 
 class TPCXBitmap : public TBitmap {
@@ -23,6 +24,11 @@ public:
     // The BMP file of the PCX file in Stream, positioned at 0; nothing when
     // the header is of neither kind (Stream then stands after the header).
     std::optional<TStream> MakeBitmapStream(TStream& Stream);
+
+    // What LoadFromStream would make of the file in Head, from its header
+    // and its length, reading neither its scan lines nor, for a header of
+    // neither kind, more than the BMP reader's headers from byte 70 on.
+    static TPictureExtent ReadExtent(const TFileHead& Head);
 
     // The 70 header bytes most recently read.
     const TPCXHeader& PCXHeader() const { return FPCXHeader; }

@@ -43,6 +43,11 @@ void TDecoder::FillFileHeader(uint8_t* FileHeader) const
                      uint32_t(InfoSize + BmpFileHeaderSize));
 }
 
+int64_t TDecoder::BitmapStreamSize() const
+{
+    return int64_t(RowSize) * ImageHeight + PaletteSize() + BmpInfoHeaderSize + BmpFileHeaderSize;
+}
+
 void TDecoder::FillInfoHeaderFor(uint8_t* Header, int BitCount, uint32_t ClrUsed) const
 {
     // Positive height: bottom row first.
@@ -50,8 +55,8 @@ void TDecoder::FillInfoHeaderFor(uint8_t* Header, int BitCount, uint32_t ClrUsed
                                             0, 0, ClrUsed, 0});
 }
 
-void TDecoder::Prepare(TStream& Source, const TPCXHeader& Header, int (*RowSizeFor)(int Width),
-                       int (*LineSizeFor)(int Width), int LineSize, std::vector<uint8_t>& Dest)
+TPictureExtent TDecoder::MeasureWith(const TPCXHeader& Header, uint64_t SourceSize, int (*RowSizeFor)(int Width),
+                                     int (*LineSizeFor)(int Width), int LineSize)
 {
     ImageHeight = int32_t(Header.YMax) - int32_t(Header.YMin) + 1;
     ImageWidth = int32_t(Header.XMax) - int32_t(Header.XMin) + 1;
@@ -63,23 +68,27 @@ void TDecoder::Prepare(TStream& Source, const TPCXHeader& Header, int (*RowSizeF
         throw EInvalidGraphic("Bitmap image is not valid");
     RowSize = RowSizeFor(ImageWidth);
 
-    const int64_t StreamSize = int64_t(RowSize) * ImageHeight + PaletteSize() + BmpInfoHeaderSize + BmpFileHeaderSize;
+    const int64_t StreamSize = BitmapStreamSize();
     if (StreamSize > MaxPictureBytes)
         throw EPictureTooLarge("A PCX picture of " + std::to_string(ImageWidth) + "x" + std::to_string(ImageHeight) +
                                " pixels is too large: its bitmap would need " + std::to_string(StreamSize) +
                                " bytes, more than the 2147483647 bytes a picture may hold");
     // A file too short for its scan lines would run out of data while they
     // are decoded; it fails the same way before any memory is set aside.
-    const int64_t Encoded = Source.Size() > size_t(DataOffset) ? int64_t(Source.Size()) - DataOffset : 0;
+    const int64_t Encoded = SourceSize > uint64_t(DataOffset) ? int64_t(SourceSize) - DataOffset : 0;
     if (FewestEncodedBytes(LineSize) * ImageHeight > Encoded)
         throw EReadError();
+    return TPictureExtent{ImageWidth, ImageHeight};
+}
 
+void TDecoder::Prepare(TStream& Source, std::vector<uint8_t>& Dest)
+{
     const std::vector<uint8_t> Block = CreateInfoBlock(Source);
     uint8_t FileHeader[BmpFileHeaderSize];
     FillFileHeader(FileHeader);
     BitsOffset = InfoSize + BmpFileHeaderSize;
     try {
-        Dest.assign(size_t(StreamSize), 0);
+        Dest.assign(size_t(BitmapStreamSize()), 0);
     } catch (const std::bad_alloc&) {
         throw EStreamError();
     }

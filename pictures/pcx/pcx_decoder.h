@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pictures/pcx/pcx_header.h"
+#include "pictures/picture_extent.h"
 
 class TStream;
 
@@ -40,6 +41,11 @@ public:
     // EReadError "Stream read error" when the encoded data runs out,
     // EPictureTooLarge when the BMP file would pass the signed 32-bit range.
     virtual int Decode(TStream& Source, const TPCXHeader& Header, std::vector<uint8_t>& Dest) = 0;
+    // The picture's size, with the checks Decode makes before it sets memory
+    // aside, for a file of SourceSize bytes with Header; sets ImageWidth,
+    // ImageHeight and RowSize. Raises as Decode does, but for the data
+    // running out while it is decoded.
+    virtual TPictureExtent Measure(const TPCXHeader& Header, uint64_t SourceSize) = 0;
 
     // Decodes the next scan line: Count bytes into Line (none when Count <= 0).
     // A run that carries the line past Count bytes loses its surplus; the next
@@ -52,13 +58,17 @@ public:
     int32_t ImageSize() const { return RowSize * ImageHeight; }
 
 protected:
-    // The shared steps up to the first scan line: the picture's size from
-    // Header, RowSize from RowSizeFor, checks that a scan line of LineSize
-    // bytes holds every pixel of a row (at least LineSizeFor(width) bytes)
-    // and that Source can hold ImageHeight such lines, Dest sized and headed,
-    // and Source at the first encoded byte.
-    void Prepare(TStream& Source, const TPCXHeader& Header, int (*RowSizeFor)(int Width),
-                 int (*LineSizeFor)(int Width), int LineSize, std::vector<uint8_t>& Dest);
+    // Bytes of the whole BMP file, counted past the signed 32-bit range.
+    int64_t BitmapStreamSize() const;
+    // The shared checks of Measure: the picture's size from Header, RowSize
+    // from RowSizeFor, checks that a scan line of LineSize bytes holds every
+    // pixel of a row (at least LineSizeFor(width) bytes) and that a file of
+    // SourceSize bytes can hold ImageHeight such lines.
+    TPictureExtent MeasureWith(const TPCXHeader& Header, uint64_t SourceSize, int (*RowSizeFor)(int Width),
+                               int (*LineSizeFor)(int Width), int LineSize);
+    // The shared steps after Measure, up to the first scan line: Dest sized
+    // and headed, and Source at the first encoded byte.
+    void Prepare(TStream& Source, std::vector<uint8_t>& Dest);
     // The BITMAPINFOHEADER of the picture with the given format.
     void FillInfoHeaderFor(uint8_t* Header, int BitCount, uint32_t ClrUsed) const;
     // Puts scan line K (0 is the top one) into its BMP row: the first RowSize
@@ -89,6 +99,7 @@ public:
     void ReadPalette(TStream& Source, std::vector<uint8_t>& Block) const override;
     int PaletteSize() const override { return 1024; }
     int Decode(TStream& Source, const TPCXHeader& Header, std::vector<uint8_t>& Dest) override;
+    TPictureExtent Measure(const TPCXHeader& Header, uint64_t SourceSize) override;
 };
 
 // 16 colours: 1 bit per pixel in four planes, the palette in the header.
@@ -98,6 +109,7 @@ public:
     void ReadPalette(TStream& Source, std::vector<uint8_t>& Block) const override;
     int PaletteSize() const override { return 64; }
     int Decode(TStream& Source, const TPCXHeader& Header, std::vector<uint8_t>& Dest) override;
+    TPictureExtent Measure(const TPCXHeader& Header, uint64_t SourceSize) override;
 };
 
 // Merges the four planes of a 16-colour scan line (plane 0 in the first

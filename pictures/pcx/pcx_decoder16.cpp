@@ -17,6 +17,12 @@ int LineSize16(int Width)
     return 4 * ((Width + 7) / 8);
 }
 
+// The bytes decoded per scan line: all four planes.
+int ScanLineBytes(const TPCXHeader& Header)
+{
+    return 4 * Header.BytesPerLine;
+}
+
 }  // namespace
 
 void MergePlanes(const uint8_t* Line, int BytesPerLine, uint8_t* Merged)
@@ -56,11 +62,17 @@ void TDecoder16::ReadPalette(TStream& Source, std::vector<uint8_t>& Block) const
     }
 }
 
+TPictureExtent TDecoder16::Measure(const TPCXHeader& Header, uint64_t SourceSize)
+{
+    return MeasureWith(Header, SourceSize, RowSize16, LineSize16, ScanLineBytes(Header));
+}
+
 int TDecoder16::Decode(TStream& Source, const TPCXHeader& Header, std::vector<uint8_t>& Dest)
 {
     const int BytesPerLine = Header.BytesPerLine;
-    const int LineSize = 4 * BytesPerLine;
-    Prepare(Source, Header, RowSize16, LineSize16, LineSize, Dest);
+    const int LineSize = ScanLineBytes(Header);
+    Measure(Header, Source.Size());
+    Prepare(Source, Dest);
     std::vector<uint8_t> Line;
     std::vector<uint8_t> Merged(static_cast<size_t>(LineSize));
     for (int K = 0; K < ImageHeight; ++K) {

@@ -17,6 +17,12 @@ int LineSize256(int Width)
     return Width;
 }
 
+// The bytes decoded per scan line.
+int ScanLineBytes(const TPCXHeader& Header)
+{
+    return Header.BytesPerLine;
+}
+
 }  // namespace
 
 void TDecoder256::FillInfoHeader(uint8_t* Header) const
@@ -47,10 +53,16 @@ void TDecoder256::ReadPalette(TStream& Source, std::vector<uint8_t>& Block) cons
     }
 }
 
+TPictureExtent TDecoder256::Measure(const TPCXHeader& Header, uint64_t SourceSize)
+{
+    return MeasureWith(Header, SourceSize, RowSize256, LineSize256, ScanLineBytes(Header));
+}
+
 int TDecoder256::Decode(TStream& Source, const TPCXHeader& Header, std::vector<uint8_t>& Dest)
 {
-    const int LineSize = Header.BytesPerLine;
-    Prepare(Source, Header, RowSize256, LineSize256, LineSize, Dest);
+    const int LineSize = ScanLineBytes(Header);
+    Measure(Header, Source.Size());
+    Prepare(Source, Dest);
     std::vector<uint8_t> Line;
     for (int K = 0; K < ImageHeight; ++K) {
         UnpackLine(Source, LineSize, Line);

@@ -3,5 +3,6 @@
 
 void RegisterPcxFormat(TPictureFormats& Formats)
 {
-    Formats.RegisterFileFormat("PCX", "PCX Files", [] { return std::unique_ptr<TGraphic>(new TPCXBitmap); });
+    Formats.RegisterFileFormat(
+        "PCX", "PCX Files", [] { return std::unique_ptr<TGraphic>(new TPCXBitmap); }, TPCXBitmap::ReadExtent);
 }

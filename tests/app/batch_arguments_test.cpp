@@ -65,6 +65,11 @@ TEST(BatchArguments, ChoicesMapToTheControlsValues)
     const std::pair<const char*, int> Turns[] = {{"none", 0}, {"180", 1}, {"90cw", 2}, {"90ccw", 3}};
     for (const auto& [Text, Value] : Turns)
         EXPECT_EQ(Parse({"--rotate", Text, "d"}).Options.Rotation, Value) << Text;
+    // In any letter case.
+    EXPECT_EQ(Parse({"--priority", "m", "d"}).Options.SidePriority, 1);
+    EXPECT_EQ(Parse({"--priority=NONE", "d"}).Options.SidePriority, -1);
+    EXPECT_EQ(Parse({"--rotate", "90CW", "d"}).Options.Rotation, 2);
+    EXPECT_EQ(Parse({"--rotate=90Ccw", "d"}).Options.Rotation, 3);
 }
 
 TEST(BatchArguments, WindowSettingsAreTheStartTheOtherOptionsChange)
@@ -84,6 +89,7 @@ TEST(BatchArguments, WindowSettingsAreTheStartTheOtherOptionsChange)
 TEST(BatchArguments, HelpAndVersionNeedNoFolder)
 {
     EXPECT_TRUE(Parse({"--help"}).Help);
+    EXPECT_TRUE(Parse({"-h"}).Help);
     EXPECT_TRUE(Parse({"--version"}).Version);
     EXPECT_EQ(Parse({"--", "--odd-folder"}).Folder, "--odd-folder");
 }
@@ -105,12 +111,12 @@ TEST(BatchArguments, MalformedCommandLinesAreRefused)
         {"--spray", "100", "d"},
         {"--quality", "0", "d"},
         {"--quality", "101", "d"},
-        {"--priority", "n", "d"},
         {"--priority", "Q", "d"},
         {"--rotate", "90", "d"},
         {"--fit=yes", "d"},
         {"--frobnicate", "d"},
         {"-x", "d"},
+        {"-h=1", "d"},
         {"one", "two"},
     };
     for (const auto& Args : Bad) {

@@ -1,15 +1,21 @@
 // The batch loop: the percentage after each picture, the order of its steps,
-// and how it ends (last file, stop request, errors, a list that changed).
+// what it notes, and how it ends (last file, stop request, errors, a list
+// that changed).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/batch_run.h"
 #include "app/jpeg_not_written.h"
+#include "app/output.h"
+#include "app/workflow.h"
 #include "base/error.h"
+#include "tests/app/workflow_fixture.h"
 
 namespace {
 
@@ -37,6 +43,7 @@ public:
     std::vector<std::string> Files;
     std::vector<std::string> Log;
     std::string Failing;     // its session raises a load error
+    std::string Warned;      // its session warns about the file's data
     std::string JpegFailing; // its write raises EJpegNotWritten
     std::string BmpFailing;  // its write raises another error
     std::string StopAfter;   // the stop is requested after its write
@@ -51,11 +58,14 @@ public:
         Log.push_back("select " + Selected);
         return Selected;
     }
-    void RunSession() override
+    std::vector<std::string> RunSession() override
     {
         Log.push_back("session");
         if (Selected == Failing)
             throw EError("Bitmap image is not valid");
+        if (Selected == Warned)
+            return {"Premature end of JPEG file", "Corrupt JPEG data: premature end of data segment"};
+        return {};
     }
     void ShowPercentage(int Percent) override { Log.push_back(std::to_string(Percent) + "%"); }
     void ProcessEvents() override
@@ -120,6 +130,21 @@ TEST(BatchRun, UnwrittenJpegIsReportedAndTheRunGoesOn)
                                 "\"/pics/jpg/b.bmp\". No space left on device");
 }
 
+TEST(BatchRun, WarningsAreNotedWithTheirPictureAndTheRunGoesOn)
+{
+    TScriptedHost Host;
+    Host.Files = {"a.jpg", "b.jpg", "c.jpg"};
+    Host.Warned = "b.jpg";
+    const TBatchOutcome Outcome = RunBatch(Host, false);
+    EXPECT_EQ(Outcome.Written, 3);
+    EXPECT_TRUE(Outcome.Failures.empty());
+    ASSERT_EQ(Outcome.Warnings.size(), 2u);
+    EXPECT_EQ(Outcome.Warnings[0].File, "b.jpg");
+    EXPECT_EQ(Outcome.Warnings[0].Message, "Premature end of JPEG file");
+    EXPECT_EQ(Outcome.Warnings[1].File, "b.jpg");
+    EXPECT_EQ(Outcome.Report(), "");
+}
+
 TEST(BatchRun, PictureThatFailsToLoadEndsTheRun)
 {
     TScriptedHost Host;
@@ -179,6 +204,64 @@ TEST(BatchRun, GoesOnByPositionInTheListAsItIsNow)
     EXPECT_NE(std::find(Host.Log.begin(), Host.Log.end(), "select y.bmp"), Host.Log.end());
     EXPECT_NE(std::find(Host.Log.begin(), Host.Log.end(), "100%"), Host.Log.end());
     EXPECT_EQ(Host.Log.back(), "events");
+}
+
+// The loop over the workflow core on a folder, as kelvane-batch drives it.
+class TCoreHost : public TBatchHost {
+public:
+    TCoreHost(std::string InFolder, std::vector<std::string> OfFiles, const TScaleOptions& With)
+        : Folder(std::move(InFolder)), Files(std::move(OfFiles)), Options(With)
+    {
+        Core.SetDrawEnabled();
+    }
+    int FileCount() override { return int(Files.size()); }
+    std::string SelectFile(int Index) override { return Selected = Files.at(size_t(Index)); }
+    std::vector<std::string> RunSession() override
+    {
+        return Core.FileBoxClick(Folder + "/" + Selected, Options).Warnings;
+    }
+    void ShowPercentage(int) override {}
+    void ProcessEvents() override {}
+    void MakePicture() override { ::MakePicture(Core.Preview(), Folder, Selected, Options.Jpg, Options.Quality); }
+    bool StopRequested() override { return false; }
+
+private:
+    TWorkflow Core;
+    std::string Folder;
+    std::vector<std::string> Files;
+    TScaleOptions Options;
+    std::string Selected;
+};
+
+// A 1x3 picture in a 1x1 box, not centred, side priority N: its result
+// rounds to 0 pixels wide, so there is no picture to write. That picture is
+// reported with the writer's message and no file, and the next one is
+// written, whether or not the run keeps going after pictures that fail to
+// load, with either writer.
+TEST(BatchRunOnTheCore, APictureWithoutPixelsIsReportedAndTheRunGoesOn)
+{
+    for (const bool Jpg : {false, true}) {
+        for (const bool KeepGoing : {false, true}) {
+            TTempFolder Folder;
+            PhotoLike(1, 3, 1).SaveToFile(Folder / "a.bmp");
+            PhotoLike(4, 4, 2).SaveToFile(Folder / "b.bmp");
+            TScaleOptions Options = BoxOptions(1, 1);
+            Options.Center = false;
+            Options.SidePriority = 0;
+            Options.Jpg = Jpg;
+            TCoreHost Host(Folder.Path().string(), {"a.bmp", "b.bmp"}, Options);
+            const std::string Case = std::string(Jpg ? "JPEG" : "BMP") + (KeepGoing ? ", keeping going" : "");
+            TBatchOutcome Outcome;
+            EXPECT_NO_THROW(RunBatch(Host, KeepGoing, Outcome)) << Case;
+            EXPECT_EQ(Outcome.Written, 1) << Case;
+            ASSERT_EQ(Outcome.Failures.size(), 1u) << Case;
+            EXPECT_EQ(Outcome.Failures[0].File, "a.bmp") << Case;
+            EXPECT_EQ(Outcome.Failures[0].Message, "There is no picture to write") << Case;
+            const std::string Sub = Jpg ? "jpg" : "bmp";
+            EXPECT_FALSE(std::filesystem::exists(Folder.Path() / Sub / ("a." + Sub))) << Case;
+            EXPECT_TRUE(std::filesystem::exists(Folder.Path() / Sub / ("b." + Sub))) << Case;
+        }
+    }
 }
 
 }  // namespace

@@ -185,6 +185,10 @@ TEST_F(BatchTool, FolderWithoutPicturesIsNotedAndSucceeds)
 TEST_F(BatchTool, HelpAndVersionExitWithZero)
 {
     EXPECT_EQ(RunBatchProgram("--help", Root.Path()).Status, 0);
+    const TRun Short = RunBatchProgram("-h", Root.Path());
+    EXPECT_EQ(Short.Status, 0);
+    EXPECT_EQ(Short.Out, RunBatchProgram("--help", Root.Path()).Out);
+    EXPECT_NE(Short.Out.find("  -h, --help "), std::string::npos) << Short.Out;
     const TRun Version = RunBatchProgram("--version", Root.Path());
     EXPECT_EQ(Version.Status, 0);
     EXPECT_EQ(Version.Out, std::string("kelvane-batch ") + Kelvane::Version + "\n");
@@ -251,6 +255,72 @@ TEST_F(BatchTool, InterruptFinishesThePictureInProgressThenStops)
     EXPECT_GE(Lines, 1);
     EXPECT_LE(Lines, 3) << Printed;
     EXPECT_EQ(Contents(ToolFolder() / "jpg").size(), size_t(Lines));
+}
+
+// A 1x3 picture in a 1x1 box, not centred, side priority N: the result is 0
+// pixels wide and there is no picture to write. The picture is named with
+// the writer's message, the next one is written, with either writer and
+// whether or not the run keeps going, and the status says not all were.
+TEST_F(BatchTool, PictureWithoutPixelsIsReportedAndTheRunGoesOn)
+{
+    const fs::path Folder = Root.Path() / "thin";
+    fs::create_directory(Folder);
+    PhotoLike(1, 3, 1).SaveToFile((Folder / "a.bmp").string());
+    PhotoLike(4, 4, 2).SaveToFile((Folder / "b.bmp").string());
+    for (const std::string Writer : {"--bmp ", ""}) {
+        for (const std::string KeepGoing : {"", "--keep-going "}) {
+            const std::string Arguments = "--width 1 --height 1 --no-center --priority N " + Writer + KeepGoing;
+            const TRun Run = RunBatchProgram(Arguments + Quoted(Folder), Root.Path());
+            const std::string Sub = Writer.empty() ? "jpg" : "bmp";
+            EXPECT_EQ(Run.Status, 1) << Arguments;
+            EXPECT_NE(Run.Err.find("1 picture could not be written:\na.bmp: There is no picture to write\n"),
+                      std::string::npos)
+                << Arguments << Run.Err;
+            EXPECT_EQ(Contents(Folder / Sub).count("b." + Sub), 1u) << Arguments;
+            EXPECT_EQ(Contents(Folder / Sub).count("a." + Sub), 0u) << Arguments;
+            fs::remove_all(Folder / Sub);
+        }
+    }
+}
+
+// A JPEG file cut short is written as far as it could be read, with a warning
+// line naming it and giving libjpeg's message: the corpus's file, and one cut
+// here. The run counts as a success.
+TEST_F(BatchTool, DamagedJpegIsWrittenWithAWarningLine)
+{
+    const fs::path Folder = Root.Path() / "damaged";
+    fs::create_directory(Folder);
+    fs::copy_file(Corpus("jpeg/c420_ladybird_96x60_truncated.jpg"), Folder / "corpus.jpg");
+    const std::vector<uint8_t> Whole = ReadBytes(Corpus("jpeg/c420_q100_yellowflower_96x60.jpg"));
+    WriteBytes(Folder / "here.jpg", std::vector<uint8_t>(Whole.begin(), Whole.begin() + Whole.size() * 2 / 3));
+    fs::copy_file(Corpus("jpeg/c444_garden_96x60.jpg"), Folder / "whole.jpg");
+    const TRun Run = RunBatchProgram("--bmp " + Quoted(Folder), Root.Path());
+    EXPECT_EQ(Run.Status, 0) << Run.Err;
+    for (const char* Name : {"corpus.jpg", "here.jpg"})
+        EXPECT_NE(Run.Err.find("kelvane-batch: warning: " + (Folder / Name).string() +
+                               ": Premature end of JPEG file\n"),
+                  std::string::npos)
+            << Run.Err;
+    EXPECT_EQ(Run.Err.find("whole.jpg"), std::string::npos) << Run.Err;
+    EXPECT_EQ(Contents(Folder / "bmp").size(), 3u);
+}
+
+// Names that would retitle and clear the terminal and split lines are printed
+// with their control characters escaped, on every line that names them.
+TEST_F(BatchTool, ControlCharactersInNamesReachNoTerminal)
+{
+    const fs::path Folder = Root.Path() / "hostile";
+    fs::create_directory(Folder);
+    const std::string Odd = "\033]0;owned\007\033[2J\n";
+    const std::string OddShown = "\\x1b]0;owned\\x07\\x1b[2J\\n";
+    PhotoLike(8, 6, 1).SaveToFile((Folder / ("a" + Odd + ".bmp")).string());
+    std::ofstream(Folder / ("b" + Odd + ".bmp")) << "BM broken";
+    const TRun Run = RunBatchProgram("--keep-going " + Quoted(Folder), Root.Path());
+    EXPECT_EQ(Run.Status, 1);
+    EXPECT_EQ(Run.Out, "[ 50%] a" + OddShown + ".bmp -> " + Folder.string() + "/jpg/a" + OddShown + ".jpg\n");
+    EXPECT_NE(Run.Err.find("\nb" + OddShown + ".bmp: "), std::string::npos) << Run.Err;
+    for (const std::string& Text : {Run.Out, Run.Err})
+        EXPECT_EQ(Text.find_first_of("\033\007"), std::string::npos) << Text;
 }
 
 }  // namespace

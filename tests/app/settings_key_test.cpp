@@ -341,3 +341,51 @@ TEST_F(SettingsKeyTest, EveryOptionWithAStoredNameIsWrittenAndReadBack)
 }
 
 }  // namespace
+
+namespace {
+
+// A damaged settings file, however damaged, gives options in their ranges and
+// a file that can be written again: mutants of a whole file (bytes changed,
+// cut, doubled) from a fixed seed.
+TEST_F(SettingsKeyTest, DamagedFilesGiveOptionsInRangeAndCanBeWrittenAgain)
+{
+    const std::string Whole =
+        "X = dword 1\nY = dword 2\nH = dword 300\nW = dword 400\nF = dword 5\nJ = dword 0\nJq = dword 50\n"
+        "Pc = dword 0\nPf = dword 1\nFlip = dword 1\nFlop = dword 1\nGray = dword 1\nSp = dword 2\n"
+        "Sh = dword -3\nFilter = dword 0\nDir = sz \"/tmp\"\nIW = dword 640\nIH = dword 480\n";
+    const char Alphabet[] = "=\" \n\\#0123456789-xdwordszXYHWFJqPcfFlipGrayShIWIH\x01\xff";
+    uint32_t State = 12345;
+    const auto Next = [&](uint32_t N) {
+        State = State * 1103515245u + 12345u;
+        return (State >> 8) % N;
+    };
+    for (int Mutant = 0; Mutant < 500; ++Mutant) {
+        std::string Text = Whole;
+        for (uint32_t Change = 0, Changes = 1 + Next(6); Change < Changes; ++Change) {
+            const size_t At = Next(uint32_t(Text.size()));
+            switch (Next(3)) {
+            case 0: Text[At] = Alphabet[Next(sizeof Alphabet - 1)]; break;
+            case 1: Text.resize(At); break;
+            default: Text.insert(At, Text.substr(At, Next(40))); break;
+            }
+            if (Text.empty())
+                Text = "\n";
+        }
+        SCOPED_TRACE("mutant " + std::to_string(Mutant) + ":\n" + Text);
+        WriteText(Text);
+        std::optional<TSettingsKey> Key = TSettingsKey::OpenExisting(File);
+        ASSERT_TRUE(Key);
+        const TScaleOptions O = WindowOptions(ReadStoredSettings(*Key));
+        EXPECT_TRUE(O.BoxWidth >= 1 && O.BoxWidth <= 4096 && O.BoxHeight >= 1 && O.BoxHeight <= 4096);
+        EXPECT_TRUE(O.Quality >= 1 && O.Quality <= 100);
+        EXPECT_TRUE(O.SidePriority >= -1 && O.SidePriority <= 3);
+        EXPECT_TRUE(O.Sharpness >= -5 && O.Sharpness <= 5);
+        Key->WriteInteger("IW", 400);
+        Key->Close();
+        Key = TSettingsKey::OpenExisting(File);
+        ASSERT_TRUE(Key);
+        EXPECT_EQ(Key->ReadInteger("IW"), 400);
+    }
+}
+
+}  // namespace

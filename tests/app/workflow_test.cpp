@@ -12,6 +12,9 @@
 #include "pixel/random.h"
 #include "pixel/spline_filter.h"
 #include "tests/app/workflow_fixture.h"
+#include "tests/support/corpus.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/jpeg_layout.h"
 
 namespace {
 
@@ -293,6 +296,35 @@ TEST_F(Workflow, DestinationTooLargeIsRefusedAndThePreviewKept)
     EXPECT_EQ(Core.LastSession().Title, Title);
 }
 
+// A gray picture of 46000 x 46000 pixels fits an 8-bit bitmap but not the
+// 24-bit source buffer. It is refused with the buffer's own message before it
+// is decoded, and the preview, the result and the title stay as they were.
+TEST_F(Workflow, SourceTooLargeIsRefusedBeforeDecodingAndThePreviewKept)
+{
+    std::vector<uint8_t> Huge = ReadBytes(Corpus("jpeg/gray_dune_96x60.jpg"));
+    const TJpegLayout Layout = FindJpegLayout(Huge);
+    SetJpegSize(Huge, Layout, 46000, 46000);
+    // Data enough for one bit per 8 x 8 block, the least the decoder takes.
+    Huge.resize(Layout.HeaderEnd + 5750 * 5750 / 8 + 1);
+    WriteBytes(Folder / "huge.jpg", Huge);
+    const std::string Good = Save(PhotoLike(40, 30, 16), "a.bmp");
+    Core.FileBoxClick(Good, BoxOptions(400, 300));
+    const std::vector<uint8_t> Result = Bytes(*Core.CurrentResult());
+    const std::vector<uint8_t> Picture = Bytes(Shown());
+    const std::string Title = Core.LastSession().Title;
+
+    try {
+        Core.FileBoxClick(Folder / "huge.jpg", BoxOptions(400, 300));
+        FAIL() << "no error";
+    } catch (const EPictureTooLarge& E) {
+        EXPECT_STREQ(E.what(), "A picture of 46000x46000 pixels needs 6348000000 bytes of memory, more than the "
+                               "2147483647 bytes a picture may hold");
+    }
+    EXPECT_EQ(Bytes(*Core.CurrentResult()), Result);
+    EXPECT_EQ(Bytes(Shown()), Picture);
+    EXPECT_EQ(Core.LastSession().Title, Title);
+}
+
 TEST_F(Workflow, ClearedPreviewComposesNothingLater)
 {
     const std::string File = Save(PhotoLike(40, 30, 14), "a.bmp");
@@ -301,6 +333,29 @@ TEST_F(Workflow, ClearedPreviewComposesNothingLater)
     Core.ShowResult(BoxOptions(400, 300));
     EXPECT_EQ(Core.CurrentResult(), nullptr);
     EXPECT_EQ(Core.Preview().Graphic(), nullptr);
+}
+
+// A JPEG file cut short is shown as far as it could be read, with libjpeg's
+// warnings in its own words: the corpus's file cut at 55 %, and a file cut
+// here at two thirds. A whole file and a BMP file give none, also right after
+// a damaged one.
+TEST_F(Workflow, DamagedJpegIsShownWithTheDecodersWarnings)
+{
+    const std::vector<uint8_t> Whole = ReadBytes(Corpus("jpeg/c420_q100_yellowflower_96x60.jpg"));
+    WriteBytes(Folder / "cut.jpg", std::vector<uint8_t>(Whole.begin(), Whole.begin() + Whole.size() * 2 / 3));
+    const std::vector<std::string> Cut = {"Premature end of JPEG file",
+                                          "Corrupt JPEG data: premature end of data segment"};
+    for (const std::string& File : {Corpus("jpeg/c420_ladybird_96x60_truncated.jpg"), Folder / "cut.jpg"}) {
+        const TSessionResult& Session = Core.FileBoxClick(File, BoxOptions(80, 60));
+        EXPECT_EQ(Session.Warnings, Cut) << File;
+        EXPECT_EQ(Session.Title, File + " 96x60");
+        ASSERT_NE(Core.CurrentResult(), nullptr);
+        EXPECT_EQ(Core.FileBoxClick(Corpus("jpeg/c420_ladybird_96x60.jpg"), BoxOptions(80, 60)).Warnings,
+                  std::vector<std::string>{});
+        Core.FileBoxClick(File, BoxOptions(80, 60));
+        EXPECT_EQ(Core.FileBoxClick(Save(PhotoLike(40, 30, 15), "a.bmp"), BoxOptions(80, 60)).Warnings,
+                  std::vector<std::string>{});
+    }
 }
 
 }  // namespace

@@ -250,13 +250,15 @@ TBytes JpegAtTheLeastCodedSize(const std::string& File, int Width, int Height, s
     return Bytes;
 }
 
-// 2016 x 2016 pixels of 256 colours in runs of 63, the fewest bytes a line can take.
-TBytes PcxRunsOfTheLargestPicture()
+// Width x Height pixels of 256 colours in runs of 63 and a shorter last run
+// in each line: the fewest bytes a line can take, but for a last run of one.
+TBytes PcxInRuns(int Width, int Height)
 {
-    TBytes File = PcxHeaderClaiming(2016, 2016);
-    for (int Y = 0; Y < 2016; ++Y)
-        for (int Run = 0; Run < 32; ++Run)
-            File.insert(File.end(), {0xFF, uint8_t(Y + Run)});
+    TBytes File = PcxHeaderClaiming(Width, Height);
+    File.reserve(File.size() + size_t(Height) * size_t(2 * (Width + 62) / 63));
+    for (int Y = 0; Y < Height; ++Y)
+        for (int X = 0; X < Width; X += 63)
+            File.insert(File.end(), {uint8_t(0xC0 + std::min(63, Width - X)), uint8_t(Y + X / 63)});
     return File;
 }
 
@@ -298,6 +300,13 @@ std::vector<TCostlyInput> NamedCases()
          JpegHeaderClaiming("jpeg/gray_dune_96x60.jpg", 46000, 46000), 0, JpegTooShort},
         {"PCX header claiming 30000x30000", "pcx", TCostlyInput::Bytes, PcxHeaderClaiming(30000, 30000), 0,
          "Stream read error"},
+        // Data enough to pass the bounds above, for a picture whose 24-bit
+        // source buffer could not be held: refused before it is decoded.
+        {"gray JPEG of 46000x46000 in its 5750x5750 blocks' least coded size", "jpg", TCostlyInput::Bytes,
+         JpegAtTheLeastCodedSize("jpeg/gray_dune_96x60.jpg", 46000, 46000, 4132813), 0,
+         "A picture of 46000x46000 pixels needs 6348000000 bytes of memory"},
+        {"PCX of 30000x30000 in runs of 63", "pcx", TCostlyInput::Bytes, PcxInRuns(30000, 30000), 0,
+         "A picture of 30000x30000 pixels needs 2700000000 bytes of memory"},
     };
     const struct {
         const char* Name;
@@ -310,7 +319,7 @@ std::vector<TCostlyInput> NamedCases()
          JpegAtTheLeastCodedSize("jpeg/gray_dune_96x60.jpg", 2048, 2048, 8192)},
         {"progressive JPEG of 2048x2048 in 12288 bytes", "jpg",
          JpegAtTheLeastCodedSize("jpeg/cprog_raindrops_96x60.jpg", 2048, 2048, 12288)},
-        {"PCX of 2016x2016 in runs of 63", "pcx", PcxRunsOfTheLargestPicture()},
+        {"PCX of 2016x2016 in runs of 63", "pcx", PcxInRuns(2016, 2016)},
     };
     for (const auto& Case : AtTheLine)
         Inputs.push_back({Case.Name, Case.Extension, TCostlyInput::Bytes, Case.Bytes, 0, "", true});

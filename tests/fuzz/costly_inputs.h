@@ -29,9 +29,10 @@ struct TCostlyInput {
 // seed; one file's mutants at a time, so that few are held at once.
 void ForEachCorpusMutant(const std::function<void(const TCostlyInput&)>& Visit);
 
-// The small files that once claimed huge pictures, a file larger than any
-// picture file, /dev/zero in a picture file's place, and files that claim the
-// largest picture their data lets them.
+// The small files that once claimed huge pictures, files with data enough for
+// pictures too large to work on, a file larger than any picture file,
+// /dev/zero in a picture file's place, and files that claim the largest
+// picture their data lets them.
 std::vector<TCostlyInput> NamedCases();
 
 // Puts Input at Path, whose name ends in its extension.

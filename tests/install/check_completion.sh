@@ -77,14 +77,15 @@ expect "--rotate =" none 180 90cw 90ccw
 expect "--rotate=9" --rotate=90cw --rotate=90ccw
 expect "--priority=" --priority=N --priority=M --priority=X --priority=Y --priority=none
 # Each choice offered is one the program takes, and a wrong one is refused
-# (so that this check can fail).
+# (so that this check can fail; the program takes the choices in any letter
+# case, so the wrong one is no choice in any).
 for option in --priority --rotate; do
   mapfile -t choices < <(offered "$option" "")
-  for choice in "${choices[@]}" x; do
+  for choice in "${choices[@]}" q; do
     status=0
     "$batch" "$option=$choice" --version >/dev/null 2>&1 || status=$?
-    if [ "$choice" = x ]; then
-      [ $status -eq 2 ] || fail "kelvane-batch $option=x exited with $status, not 2"
+    if [ "$choice" = q ]; then
+      [ $status -eq 2 ] || fail "kelvane-batch $option=q exited with $status, not 2"
     else
       [ $status -eq 0 ] || fail "kelvane-batch refuses $option=$choice, which the completion offers"
     fi

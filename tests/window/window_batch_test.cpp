@@ -176,4 +176,55 @@ TEST_F(WindowBatchTest, KelvaneBatchWithTheWindowsSettingsWritesTheSameFiles)
     EXPECT_EQ(Compared, 4);
 }
 
+// A damaged JPEG file is shown and written as far as it could be read, with
+// no message box of its own; the run's summary then names it with libjpeg's
+// warnings.
+TEST_F(WindowBatchTest, TheSummaryNamesDamagedPictures)
+{
+    fs::path Pictures = Folder("pics");
+    fs::copy_file(Corpus("jpeg/c420_ladybird_96x60_truncated.jpg"), Pictures / "a_cut.jpg");
+    WriteBmp(Pictures / "b.bmp", 40, 30);
+    StartIn(Pictures);
+    FireDelay();
+    EXPECT_TRUE(Title().endsWith("a_cut.jpg 96x60")) << Title().toStdString();
+    Child<QCheckBox>("cbJPG")->click();
+    EXPECT_TRUE(Errors.isEmpty() && Reports.isEmpty());
+    EXPECT_EQ(RunAll(), QStringList({"50", "100"}));
+    EXPECT_TRUE(fs::exists(Pictures / "bmp" / "a_cut.bmp"));
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join("\n").toStdString();
+    const QString Written = QString::fromStdString((Pictures / "bmp").string());
+    EXPECT_EQ(Reports, QStringList({"2 pictures were written into " + Written +
+                                    ".\n\n1 picture holds damaged data and was read as far as it goes:\n"
+                                    "a_cut.jpg: Premature end of JPEG file\n"
+                                    "a_cut.jpg: Corrupt JPEG data: premature end of data segment"}));
+}
+
+// A 1x3 picture in a 1x1 box, not centred, side priority N, has no pixels to
+// write: the run goes on to the next picture and its summary names it, for
+// either writer.
+TEST_F(WindowBatchTest, APictureWithoutPixelsIsNamedAndTheRunGoesOn)
+{
+    fs::path Pictures = Folder("pics");
+    WriteBmp(Pictures / "a.bmp", 1, 3);
+    WriteBmp(Pictures / "b.bmp", 4, 4);
+    StartIn(Pictures);
+    Child<QSpinBox>("seX")->setValue(1);
+    Child<QSpinBox>("seY")->setValue(1);
+    FireDelay();
+    Child<QCheckBox>("cbCenter")->click();
+    ASSERT_FALSE(Child<QCheckBox>("cbCenter")->isChecked());
+    ASSERT_EQ(Child<TRadioGroup>("rgPrior")->ItemIndex(), 0);
+    for (const char* Sub : {"jpg", "bmp"}) {
+        Errors.clear();
+        EXPECT_EQ(RunAll(), QStringList({"50", "100"})) << Sub;
+        const fs::path Out = Pictures / Sub;
+        EXPECT_FALSE(fs::exists(Out / (std::string("a.") + Sub))) << Sub;
+        EXPECT_TRUE(fs::exists(Out / (std::string("b.") + Sub))) << Sub;
+        EXPECT_EQ(Errors, QStringList({"1 picture was written into " + QString::fromStdString(Out.string()) +
+                                       ".\n\n1 picture could not be written:\na.bmp: There is no picture to write"}))
+            << Sub;
+        Child<QCheckBox>("cbJPG")->click();
+    }
+}
+
 }  // namespace

@@ -1,0 +1,19 @@
+// The width and height of the picture a file would load as, read from its
+// headers and its length alone, before any memory is set aside for pixels.
+#pragma once
+
+class TFileHead;
+
+struct TPictureExtent {
+    int Width = 0;
+    int Height = 0;
+
+    friend bool operator==(const TPictureExtent&, const TPictureExtent&) = default;
+};
+
+// One reader's view of a file: the size of the picture it would read, or
+// 0 x 0 when it would read an empty bitmap (the JPEG stage of loading then
+// follows). Raises what the reader raises for the file before it sets memory
+// aside for the pixels, and EReadError or std::system_error when the file
+// cannot be read.
+using TExtentReader = TPictureExtent (*)(const TFileHead& Head);
