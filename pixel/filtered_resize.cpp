@@ -1,10 +1,37 @@
 #include "pixel/filtered_resize.h"
 
+#include <algorithm>
 #include <new>
 
+#include "pixel/engine_threads.h"
 #include "pixel/errors.h"
+#include "pixel/filtered_resize_fast.h"
 
-void FilteredResizeWith(const TFilterPasses& Passes, const TFastBmp& Source, TFastBmp& Dest,
+namespace {
+
+// Pass over all of Out's rows, in bands of whole groups of the vector passes'
+// KernelRows rows, one band per thread. Each tap list serves Uses output
+// pixels; the work counts four taps as one pixel, about what a pixel of the
+// other operations costs.
+void RunPass(TFilterPass Pass, TThreadPool& Pool, const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps,
+             int Uses)
+{
+    int64_t TapCount = 0;
+    for (const TTapList& List : Taps)
+        TapCount += int64_t(List.size());
+    const int Rows = Out.Height();
+    const int Groups = (Rows + KernelRows - 1) / KernelRows;
+    const int Bands = Pool.PartsFor(TapCount * Uses / 4, Groups);
+    Pool.Run(Bands, [&](int Band) {
+        const int First = std::min(int(int64_t(Groups) * Band / Bands) * KernelRows, Rows);
+        const int Last = std::min(int(int64_t(Groups) * (Band + 1) / Bands) * KernelRows, Rows);
+        Pass(In, Out, Taps, TPassRows{First, Last});
+    });
+}
+
+}  // namespace
+
+void FilteredResizeWith(const TFilterPasses& Passes, TThreadPool& Pool, const TFastBmp& Source, TFastBmp& Dest,
                         TFilterFunction Filter, float Support)
 {
     if (Dest.Width() == 0 || Dest.Height() == 0)
@@ -13,8 +40,10 @@ void FilteredResizeWith(const TFilterPasses& Passes, const TFastBmp& Source, TFa
     // then columns into Dest. Each tap list lives only as long as its pass.
     TFastBmp Work = TFastBmp::CreateBlank(Dest.Width(), Source.Height());
     try {
-        Passes.Horizontal(Source, Work, BuildTaps(Dest.Width(), Source.Width(), Filter, Support));
-        Passes.Vertical(Work, Dest, BuildTaps(Dest.Height(), Source.Height(), Filter, Support));
+        RunPass(Passes.Horizontal, Pool, Source, Work, BuildTaps(Dest.Width(), Source.Width(), Filter, Support),
+                Work.Height());
+        RunPass(Passes.Vertical, Pool, Work, Dest, BuildTaps(Dest.Height(), Source.Height(), Filter, Support),
+                Dest.Width());
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory();
     }
@@ -22,5 +51,5 @@ void FilteredResizeWith(const TFilterPasses& Passes, const TFastBmp& Source, TFa
 
 void TFastBmp::FilteredResize(TFastBmp& Dest, TFilterFunction Filter, float Support) const
 {
-    FilteredResizeWith(PassesFor(EngineCpuLevel()), *this, Dest, Filter, Support);
+    FilteredResizeWith(PassesFor(EngineCpuLevel()), EnginePool(), *this, Dest, Filter, Support);
 }

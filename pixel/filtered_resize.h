@@ -7,11 +7,20 @@
 #include "pixel/cpu_level.h"
 #include "pixel/fast_bmp.h"
 #include "pixel/taps.h"
+#include "pixel/thread_pool.h"
+
+// The rows First .. Last - 1 of a pass's output.
+struct TPassRows {
+    int First;
+    int Last;
+};
 
 // One pass: Out's pixels from In's through one tap list per output column
 // (horizontal: Out(i, y) from In(Index, y) with Taps[i]) or per output row
-// (vertical: Out(k, i) from In(k, Index) with Taps[i]).
-using TFilterPass = void (*)(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps);
+// (vertical: Out(k, i) from In(k, Index) with Taps[i]), on Out's Rows only.
+// Every output row depends on In alone, so a pass can be shared among
+// threads by its rows.
+using TFilterPass = void (*)(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps, TPassRows Rows);
 
 struct TFilterPasses {
     TFilterPass Horizontal;
@@ -31,9 +40,10 @@ extern const TFilterPasses Avx512Passes;
 // AVX-512 ones at those levels. The processor must run Level.
 const TFilterPasses& PassesFor(TCpuLevel Level);
 
-// FilteredResize of Source into Dest with the given passes.
-void FilteredResizeWith(const TFilterPasses& Passes, const TFastBmp& Source, TFastBmp& Dest,
+// FilteredResize of Source into Dest with the given passes, each shared by
+// its rows among the threads of Pool.
+void FilteredResizeWith(const TFilterPasses& Passes, TThreadPool& Pool, const TFastBmp& Source, TFastBmp& Dest,
                         TFilterFunction Filter, float Support);
 
-// The reference version of TFastBmp::FilteredResize.
+// The reference version of TFastBmp::FilteredResize, on one thread.
 void FilteredResizePlain(const TFastBmp& Source, TFastBmp& Dest, TFilterFunction Filter, float Support);

@@ -118,14 +118,14 @@ void VerticalRow(const TFastBmp& In, const TTapList& Taps, TRowScratch& Scratch,
     }
 }
 
-void HorizontalPortable(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps)
+void HorizontalPortable(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps, TPassRows Rows)
 {
     if (!SuitsFastPasses(Taps))
-        return PlainPasses.Horizontal(In, Out, Taps);
+        return PlainPasses.Horizontal(In, Out, Taps, Rows);
     std::vector<uint8_t> Exact;
     for (const TTapList& List : Taps)
         Exact.push_back(SumsExactInDouble(List));
-    for (int Y = 0; Y < In.Height(); ++Y) {
+    for (int Y = Rows.First; Y < Rows.Last; ++Y) {
         const TPixel* Source = In.Row(Y);
         TPixel* Line = Out.Row(Y);
         for (size_t I = 0; I < Taps.size(); ++I)
@@ -133,12 +133,12 @@ void HorizontalPortable(const TFastBmp& In, TFastBmp& Out, const std::vector<TTa
     }
 }
 
-void VerticalPortable(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps)
+void VerticalPortable(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps, TPassRows Rows)
 {
     if (!SuitsFastPasses(Taps))
-        return PlainPasses.Vertical(In, Out, Taps);
+        return PlainPasses.Vertical(In, Out, Taps, Rows);
     TRowScratch Scratch(Out.Width() * 3);
-    for (size_t I = 0; I < Taps.size(); ++I)
+    for (size_t I = size_t(Rows.First); I < size_t(Rows.Last); ++I)
         VerticalRow(In, Taps[I], Scratch, Out.Row(int(I)), Out.Width());
 }
 
@@ -160,12 +160,12 @@ void InterleaveRows(const uint8_t* const* Row, int Width, uint8_t* Bytes)
 // rows repeats its last row. The line takes 216 bytes per source pixel, so
 // very wide sources take the portable pass instead.
 template <const TFastKernels& Kernels>
-void HorizontalVector(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps)
+void HorizontalVector(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps, TPassRows Rows)
 {
     if (!SuitsFastPasses(Taps))
-        return PlainPasses.Horizontal(In, Out, Taps);
+        return PlainPasses.Horizontal(In, Out, Taps, Rows);
     if (In.Width() > (1 << 18))
-        return PortablePasses.Horizontal(In, Out, Taps);
+        return PortablePasses.Horizontal(In, Out, Taps, Rows);
     constexpr int Group = KernelRows;
     const TFlatTaps Flat(Taps);
     const int Lists = Out.Width();
@@ -173,12 +173,12 @@ void HorizontalVector(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapL
     std::vector<uint8_t> Bytes(LineLength);
     std::vector<double> Line(LineLength);
     std::vector<uint8_t> Redo(static_cast<size_t>(Lists));
-    for (int Y = 0; Y < In.Height(); Y += Group) {
-        const int Rows = std::min(Group, In.Height() - Y);
+    for (int Y = Rows.First; Y < Rows.Last; Y += Group) {
+        const int Count = std::min(Group, Rows.Last - Y);
         const uint8_t* Source[Group];
         uint8_t* Target[Group];
         for (int R = 0; R < Group; ++R) {
-            const int SourceRow = Y + std::min(R, Rows - 1);
+            const int SourceRow = Y + std::min(R, Count - 1);
             Source[R] = reinterpret_cast<const uint8_t*>(In.Row(SourceRow));
             Target[R] = reinterpret_cast<uint8_t*>(Out.Row(SourceRow));
         }
@@ -189,7 +189,7 @@ void HorizontalVector(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapL
             continue;
         for (int I = 0; I < Lists; ++I)
             if (Redo[size_t(I)])
-                for (int R = 0; R < Rows; ++R) {
+                for (int R = 0; R < Count; ++R) {
                     const TPixel* Row = In.Row(Y + R);
                     Out.Row(Y + R)[I] = AccumulatePixel(Taps[size_t(I)], [Row](int32_t Index) { return Row[Index]; });
                 }
@@ -197,16 +197,16 @@ void HorizontalVector(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapL
 }
 
 template <const TFastKernels& Kernels>
-void VerticalVector(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps)
+void VerticalVector(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps, TPassRows Rows)
 {
     if (!SuitsFastPasses(Taps))
-        return PlainPasses.Vertical(In, Out, Taps);
+        return PlainPasses.Vertical(In, Out, Taps, Rows);
     const TFlatTaps Flat(Taps);
     const int Length = Out.Width() * 3;
     TRowScratch Scratch(Length);
     std::vector<float> Acc(size_t(Length + 7) & ~size_t(7));
     std::vector<uint8_t> Line(Acc.size());
-    for (size_t I = 0; I < Taps.size(); ++I) {
+    for (size_t I = size_t(Rows.First); I < size_t(Rows.Last); ++I) {
         const int32_t First = Flat.First[I];
         TPixel* Target = Out.Row(int(I));
         if (Kernels.VerticalRow(In.Bits(), In.Stride(), Length, Flat.Index.data() + First, Flat.Weight.data() + First,

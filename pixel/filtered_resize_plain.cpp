@@ -4,9 +4,9 @@
 
 namespace {
 
-void HorizontalPlain(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps)
+void HorizontalPlain(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps, TPassRows Rows)
 {
-    for (int Y = 0; Y < In.Height(); ++Y) {
+    for (int Y = Rows.First; Y < Rows.Last; ++Y) {
         const TPixel* Source = In.Row(Y);
         TPixel* Line = Out.Row(Y);
         for (size_t I = 0; I < Taps.size(); ++I)
@@ -14,10 +14,10 @@ void HorizontalPlain(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapLi
     }
 }
 
-void VerticalPlain(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps)
+void VerticalPlain(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps, TPassRows Rows)
 {
     for (int K = 0; K < Out.Width(); ++K)
-        for (size_t I = 0; I < Taps.size(); ++I)
+        for (size_t I = size_t(Rows.First); I < size_t(Rows.Last); ++I)
             Out.Row(int(I))[K] = AccumulatePixel(Taps[I], [&In, K](int32_t Index) { return In.Row(Index)[K]; });
 }
 
@@ -27,5 +27,6 @@ const TFilterPasses PlainPasses{HorizontalPlain, VerticalPlain};
 
 void FilteredResizePlain(const TFastBmp& Source, TFastBmp& Dest, TFilterFunction Filter, float Support)
 {
-    FilteredResizeWith(PlainPasses, Source, Dest, Filter, Support);
+    TThreadPool OneThread(1, 1);
+    FilteredResizeWith(PlainPasses, OneThread, Source, Dest, Filter, Support);
 }

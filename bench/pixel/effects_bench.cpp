@@ -1,13 +1,21 @@
 // Transforms and effects on a 4000 by 3000 picture of random pixels; the
 // picture is restored outside the timing before every run, so each run sees
-// the same content. items_per_second counts pixels.
+// the same content. items_per_second counts pixels. The effects that share a
+// picture among threads run on the engine's threads and, by name, on a pool
+// of a given count (the second argument); their times are wall-clock times,
+// as the processor time of several threads adds up.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <functional>
 #include <random>
 
+#include "pixel/blur.h"
+#include "pixel/engine_threads.h"
 #include "pixel/fast_bmp.h"
+#include "pixel/sharpen.h"
+#include "pixel/spray.h"
+#include "pixel/thread_pool.h"
 
 namespace {
 
@@ -51,6 +59,24 @@ void BM_Flip(benchmark::State& S) { Run(S, [](TFastBmp& B) { B.Flip(); }); }
 void BM_Flop(benchmark::State& S) { Run(S, [](TFastBmp& B) { B.Flop(); }); }
 void BM_Spray(benchmark::State& S) { Run(S, [&](TFastBmp& B) { B.Spray(int(S.range(0))); }); }
 
+// The effect with Amount S.range(0) on S.range(1) threads.
+void BM_SharpenOnThreads(benchmark::State& S)
+{
+    TThreadPool Pool(int(S.range(1)), 1);
+    Run(S, [&](TFastBmp& B) { SharpenWith(EngineCpuLevel(), Pool, B, int(S.range(0))); });
+}
+void BM_BlurOnThreads(benchmark::State& S)
+{
+    TThreadPool Pool(int(S.range(1)), 1);
+    Run(S, [&](TFastBmp& B) { BlurWith(Pool, B, int(S.range(0))); });
+}
+void BM_SprayOnThreads(benchmark::State& S)
+{
+    TThreadPool Pool(int(S.range(1)), 1);
+    Run(S, [&](TFastBmp& B) { SprayWith(Pool, B, int(S.range(0))); });
+}
+void BM_SprayPlain(benchmark::State& S) { Run(S, [&](TFastBmp& B) { SprayPlain(B, int(S.range(0))); }); }
+
 void BM_Tile(benchmark::State& S)
 {
     // A 640 by 480 picture repeated over the 4000 by 3000 box.
@@ -66,12 +92,16 @@ void BM_Tile(benchmark::State& S)
 
 }  // namespace
 
-BENCHMARK(BM_Sharpen)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Blur)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sharpen)->Arg(1)->Arg(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SharpenOnThreads)->ArgsProduct({{1, 5}, {1, 2}})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Blur)->Arg(1)->Arg(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlurOnThreads)->ArgsProduct({{1, 5}, {1, 2}})->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Grayscale)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RotateCW)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RotateCCW)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Flip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Flop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Spray)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Spray)->Arg(10)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SprayOnThreads)->ArgsProduct({{10}, {1, 2}})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SprayPlain)->Arg(10)->Unit(benchmark::kMillisecond);

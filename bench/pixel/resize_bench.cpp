@@ -1,7 +1,9 @@
 // Resizing a 12-megapixel picture of smooth gradients with noise, as photos
 // look to a resampler. FilteredResize takes the passes of the engine's
-// level (KELVANE_CPU limits it); the reference passes and those of each
-// level are measured beside it. items_per_second counts the pixels of the
+// level (KELVANE_CPU limits it) on the engine's threads; the reference
+// passes and those of each level are measured beside it, and the engine's
+// level on a pool of a given count. Times are wall-clock times, as the
+// processor time of several threads adds up. items_per_second counts the pixels of the
 // larger side of the operation: source pixels when shrinking, destination
 // pixels when enlarging.
 #include <benchmark/benchmark.h>
@@ -11,9 +13,11 @@
 #include <string>
 
 #include "pixel/cpu_level.h"
+#include "pixel/engine_threads.h"
 #include "pixel/fast_bmp.h"
 #include "pixel/filtered_resize.h"
 #include "pixel/spline_filter.h"
+#include "pixel/thread_pool.h"
 
 namespace {
 
@@ -71,7 +75,14 @@ void BM_FilteredResizeAtLevel_4000x3000_to_1600x1200(benchmark::State& S, TCpuLe
     if (Level > ProcessorCpuLevel())
         return S.SkipWithError((std::string("this processor has no ") + CpuLevelFeatures(Level)).c_str());
     Run(S, Large(), 1600, 1200, [Level](const TFastBmp& Source, TFastBmp& Dest) {
-        FilteredResizeWith(PassesFor(Level), Source, Dest, SplineFilter, 2.0f);
+        FilteredResizeWith(PassesFor(Level), EnginePool(), Source, Dest, SplineFilter, 2.0f);
+    });
+}
+void BM_FilteredResizeOnThreads_4000x3000_to_1600x1200(benchmark::State& S)
+{
+    TThreadPool Pool(int(S.range(0)), 1);
+    Run(S, Large(), 1600, 1200, [&Pool](const TFastBmp& Source, TFastBmp& Dest) {
+        FilteredResizeWith(PassesFor(EngineCpuLevel()), Pool, Source, Dest, SplineFilter, 2.0f);
     });
 }
 void BM_Resize_4000x3000_to_1600x1200(benchmark::State& S) { Run(S, Large(), 1600, 1200, Replicated); }
@@ -79,13 +90,19 @@ void BM_Resize_640x480_to_4000x3000(benchmark::State& S) { Run(S, Small(), 4000,
 
 }  // namespace
 
-BENCHMARK(BM_FilteredResize_4000x3000_to_1600x1200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FilteredResize_4000x3000_to_400x300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FilteredResize_640x480_to_4000x3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilteredResize_4000x3000_to_1600x1200)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilteredResize_4000x3000_to_400x300)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilteredResize_640x480_to_4000x3000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilteredResizeOnThreads_4000x3000_to_1600x1200)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilteredResizePlain_4000x3000_to_1600x1200)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FilteredResizeAtLevel_4000x3000_to_1600x1200, plain, TCpuLevel::Plain)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FilteredResizeAtLevel_4000x3000_to_1600x1200, avx2, TCpuLevel::Avx2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FilteredResizeAtLevel_4000x3000_to_1600x1200, plain, TCpuLevel::Plain)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FilteredResizeAtLevel_4000x3000_to_1600x1200, avx2, TCpuLevel::Avx2)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FilteredResizeAtLevel_4000x3000_to_1600x1200, avx512, TCpuLevel::Avx512)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Resize_4000x3000_to_1600x1200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Resize_640x480_to_4000x3000)->Unit(benchmark::kMillisecond);

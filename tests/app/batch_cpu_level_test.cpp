@@ -1,6 +1,7 @@
-// kelvane-batch at each instruction-set level that KELVANE_CPU allows: with
-// the filter and sharpening on, the files it writes are the plain level's,
-// byte for byte.
+// kelvane-batch at each instruction-set level that KELVANE_CPU allows, and on
+// as many threads as KELVANE_THREADS allows: with the filter, sharpening,
+// blurring and spray on, the files it writes are those of the plain level on
+// one thread, byte for byte.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -40,15 +41,20 @@ int RunBatch(const std::string& Environment, const std::string& Options, const f
     return WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
 }
 
-// The BMP files a run at Level writes, by name.
-TFiles FilesAt(TCpuLevel Level, const std::string& Options, const fs::path& Folder)
+// The BMP files a run with Environment writes, by name.
+TFiles FilesWith(const std::string& Environment, const std::string& Options, const fs::path& Folder)
 {
-    EXPECT_EQ(RunBatch(std::string("KELVANE_CPU=") + CpuLevelName(Level), Options + " --bmp", Folder), 0)
-        << CpuLevelName(Level) << ": " << Options;
+    EXPECT_EQ(RunBatch(Environment, Options + " --bmp", Folder), 0) << Environment << ": " << Options;
     TFiles Files;
     for (const auto& Entry : fs::directory_iterator(Folder / "pictures" / "bmp"))
         Files[Entry.path().filename().string()] = ReadBytes(Entry.path());
     return Files;
+}
+
+// The BMP files a run at Level writes, by name.
+TFiles FilesAt(TCpuLevel Level, const std::string& Options, const fs::path& Folder)
+{
+    return FilesWith(std::string("KELVANE_CPU=") + CpuLevelName(Level), Options, Folder);
 }
 
 using BatchAtLevel = TEachCpuLevel;
@@ -70,6 +76,22 @@ TEST_P(BatchAtLevel, WritesThePlainLevelsFiles)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BatchAtLevel, testing::Values(TCpuLevel::Avx2, TCpuLevel::Avx512), CpuLevelTestName);
+
+// Results large enough to be shared among threads; spray goes on across the
+// three pictures of the run.
+TEST(BatchThreads, EveryThreadCountWritesTheOneThreadFiles)
+{
+    const char* const Runs[] = {"--width 1500 --height 1100 --sharpness 5 --spray 7",
+                                "--width 1400 --height 1000 --sharpness -3 --spray 2 --rotate 90cw"};
+    TTempFolder Root;
+    for (size_t Run = 0; Run < std::size(Runs); ++Run) {
+        const std::string Options = Runs[Run];
+        const fs::path Folder = Root.Path() / std::to_string(Run);
+        const TFiles One = FilesWith("KELVANE_THREADS=1", Options, Folder / "one");
+        EXPECT_EQ(One.size(), std::size(Pictures)) << Options;
+        EXPECT_TRUE(FilesWith("KELVANE_THREADS=4", Options, Folder / "all") == One) << Options;
+    }
+}
 
 TEST(BatchCpuLevel, UnknownLevelIsReportedOnceAndIgnored)
 {

@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <tuple>
+#include <utility>
+#include <vector>
 
+#include "pixel/blur.h"
 #include "pixel/fast_bmp.h"
+#include "pixel/thread_pool.h"
 #include "tests/pixel/gray_pictures.h"
 
 namespace {
@@ -64,6 +69,30 @@ TEST(Blur, AmountBeyondThePictureReadsTheLastRowAndColumn)
     // (0, 0): left tap itself (0), right tap column 3; upper row itself, lower row 2.
     // Taps (0,0)=0, (0,2)=40, (3,0)=80, (3,2)=120: 240 / 4.
     EXPECT_EQ(ReadGray(B)[0][0], 60);
+}
+
+// Strips of columns on several threads give the one-thread bytes: sides of
+// 1, widths around the strips' edges, and amounts past the picture's sides
+// (rows that read themselves, taps mirrored from far across the picture).
+TEST(Blur, ThreadsGiveTheOneThreadBytes)
+{
+    std::mt19937 Gen(22);
+    TThreadPool OneThread(1, 1);
+    TThreadPool Threads(3, 1);
+    std::uniform_int_distribution<int> Width(1, 300), Height(1, 80), Amount(1, 6);
+    std::vector<std::tuple<int, int, int>> Cases;
+    for (auto [W, H] : {std::pair{1, 1}, {1, 40}, {64, 1}, {65, 2}, {97, 7}, {130, 33}})
+        for (int A : {1, 2, 5, 40, 70, 140})
+            Cases.emplace_back(W, H, A);
+    for (int Round = 0; Round < 30; ++Round)
+        Cases.emplace_back(Width(Gen), Height(Gen), Amount(Gen));
+    for (auto [W, H, A] : Cases) {
+        TFastBmp Want = RandomPicture(Gen, W, H);
+        TFastBmp Got = TFastBmp::CreateCopy(Want);
+        BlurWith(OneThread, Want, A);
+        BlurWith(Threads, Got, A);
+        ASSERT_EQ(AllBytes(Got), AllBytes(Want)) << W << "x" << H << " amount " << A;
+    }
 }
 
 }  // namespace

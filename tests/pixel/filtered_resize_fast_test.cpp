@@ -11,14 +11,21 @@
 #include "pixel/filter_accumulate.h"
 #include "pixel/filtered_resize.h"
 #include "pixel/spline_filter.h"
+#include "pixel/thread_pool.h"
 #include "tests/support/cpu_levels.h"
 
 namespace {
 
-// The fast passes of each level: the portable ones at the plain level.
+// The fast passes of each level: the portable ones at the plain level. They
+// run on one thread, and shared by bands of rows among three threads that
+// take any work, so that even small pictures are cut (bands of 8 rows).
 class FilteredResizeFastAtLevel : public TEachCpuLevel {
 protected:
     const TFilterPasses& Passes() const { return PassesFor(GetParam()); }
+
+    TThreadPool OneThread{1, 1};
+    TThreadPool ThreeThreads{3, 1};
+    TThreadPool* const Pools[2] = {&OneThread, &ThreeThreads};
 };
 
 bool SameBytes(const TFastBmp& A, const TFastBmp& B)
@@ -69,10 +76,12 @@ TEST_P(FilteredResizeFastAtLevel, EqualsReferenceOnChosenSizes)
                 const TFastBmp Source = Picture(S[0], S[1], Kind, Gen);
                 TFastBmp Want = Patterned(D[0], D[1]);
                 FilteredResizePlain(Source, Want, SplineFilter, 2.0f);
-                TFastBmp Got = Patterned(D[0], D[1]);
-                FilteredResizeWith(Passes(), Source, Got, SplineFilter, 2.0f);
-                ASSERT_TRUE(SameBytes(Got, Want))
-                    << "kind " << Kind << ", " << S[0] << "x" << S[1] << " to " << D[0] << "x" << D[1];
+                for (TThreadPool* Pool : Pools) {
+                    TFastBmp Got = Patterned(D[0], D[1]);
+                    FilteredResizeWith(Passes(), *Pool, Source, Got, SplineFilter, 2.0f);
+                    ASSERT_TRUE(SameBytes(Got, Want)) << "kind " << Kind << ", " << S[0] << "x" << S[1] << " to "
+                                                      << D[0] << "x" << D[1] << ", " << Pool->Threads() << " threads";
+                }
             }
 }
 
@@ -85,9 +94,12 @@ TEST_P(FilteredResizeFastAtLevel, EqualsReferenceOnRandomSizes)
         const TFastBmp Source = Picture(SW, SH, Round % 3, Gen);
         TFastBmp Want = Patterned(DW, DH);
         FilteredResizePlain(Source, Want, SplineFilter, 2.0f);
-        TFastBmp Got = Patterned(DW, DH);
-        FilteredResizeWith(Passes(), Source, Got, SplineFilter, 2.0f);
-        ASSERT_TRUE(SameBytes(Got, Want)) << SW << "x" << SH << " to " << DW << "x" << DH;
+        for (TThreadPool* Pool : Pools) {
+            TFastBmp Got = Patterned(DW, DH);
+            FilteredResizeWith(Passes(), *Pool, Source, Got, SplineFilter, 2.0f);
+            ASSERT_TRUE(SameBytes(Got, Want))
+                << SW << "x" << SH << " to " << DW << "x" << DH << ", " << Pool->Threads() << " threads";
+        }
     }
 }
 
@@ -99,7 +111,7 @@ TEST_P(FilteredResizeFastAtLevel, EqualsReferenceOnVeryWideSources)
     TFastBmp Want = Patterned(7, 3);
     FilteredResizePlain(Source, Want, SplineFilter, 2.0f);
     TFastBmp Got = Patterned(7, 3);
-    FilteredResizeWith(Passes(), Source, Got, SplineFilter, 2.0f);
+    FilteredResizeWith(Passes(), OneThread, Source, Got, SplineFilter, 2.0f);
     EXPECT_TRUE(SameBytes(Got, Want));
 }
 
@@ -157,8 +169,8 @@ TEST_P(FilteredResizeFastAtLevel, MidpointStepsFollowTheReference)
             Columns.SetPixel(L, 1, TPixel{3, 3, 3});
         }
         TFastBmp Across = Patterned(5, Lines), Down = Patterned(Lines, 5);
-        Passes().Horizontal(Rows, Across, Lists);
-        Passes().Vertical(Columns, Down, Lists);
+        Passes().Horizontal(Rows, Across, Lists, TPassRows{0, Lines});
+        Passes().Vertical(Columns, Down, Lists, TPassRows{0, 5});
         for (int L = 0; L < Lines; ++L)
             for (int I = 0; I < 5; ++I) {
                 const TPixel Pixel{Want[I], Want[I], Want[I]};

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <tuple>
+#include <utility>
+#include <vector>
 
+#include "pixel/convolve.h"
 #include "pixel/fast_bmp.h"
 #include "pixel/sharpen.h"
+#include "pixel/thread_pool.h"
 #include "tests/pixel/gray_pictures.h"
 #include "tests/support/cpu_levels.h"
 
@@ -55,7 +60,11 @@ TEST(Sharpen, ChannelsAreIndependent)
 // Sharpen's fast path at each level that has one, against the general
 // convolution it stands for, on widths around the fast runs of 32 pixels and
 // amounts up to past the edges.
-using SharpenAtLevel = TEachCpuLevel;
+class SharpenAtLevel : public TEachCpuLevel {
+protected:
+    TThreadPool OneThread{1, 1};
+    TThreadPool Threads{3, 1};
+};
 
 TEST_P(SharpenAtLevel, SameBytesAsTheGeneralConvolution)
 {
@@ -68,7 +77,7 @@ TEST_P(SharpenAtLevel, SameBytesAsTheGeneralConvolution)
         for (int Amount : {1, 2, 3, 4, 5, 7, 20}) {
             TFastBmp Fast = RandomPicture(Gen, S.W, S.H);
             TFastBmp General = TFastBmp::CreateCopy(Fast);
-            SharpenWith(GetParam(), Fast, Amount);
+            SharpenWith(GetParam(), OneThread, Fast, Amount);
             General.Convolve(Amount, 1, 1, 1, 1, -10);
             ASSERT_EQ(AllBytes(Fast), AllBytes(General)) << S.W << "x" << S.H << " amount " << Amount;
         }
@@ -81,13 +90,36 @@ TEST_P(SharpenAtLevel, SameBytesAsTheGeneralConvolution)
         for (int I = 0; I < Fast.Size(); ++I)
             Fast.Bits()[I] = Levels[Pick(Gen)];
         TFastBmp General = TFastBmp::CreateCopy(Fast);
-        SharpenWith(GetParam(), Fast, 1 + Round % 5);
+        SharpenWith(GetParam(), OneThread, Fast, 1 + Round % 5);
         General.Convolve(1 + Round % 5, 1, 1, 1, 1, -10);
         ASSERT_EQ(AllBytes(Fast), AllBytes(General)) << "round " << Round;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, SharpenAtLevel, testing::Values(TCpuLevel::Avx2, TCpuLevel::Avx512), CpuLevelTestName);
+// Strips of columns on several threads, fast runs within each strip, give
+// the one-thread convolution's bytes: widths around the strips' and the runs'
+// edges, heights of 1 and 2 (rows that read themselves), random sizes.
+TEST_P(SharpenAtLevel, ThreadsGiveTheOneThreadBytes)
+{
+    std::mt19937 Gen(33);
+    std::uniform_int_distribution<int> Width(1, 400), Height(1, 60), Amount(1, 5);
+    std::vector<std::tuple<int, int, int>> Cases;
+    for (auto [W, H] : {std::pair{1, 1}, {64, 1}, {65, 2}, {96, 3}, {129, 9}, {200, 33}})
+        for (int A : {1, 2, 5, 70})
+            Cases.emplace_back(W, H, A);
+    for (int Round = 0; Round < 30; ++Round)
+        Cases.emplace_back(Width(Gen), Height(Gen), Amount(Gen));
+    for (auto [W, H, A] : Cases) {
+        TFastBmp Got = RandomPicture(Gen, W, H);
+        TFastBmp Want = TFastBmp::CreateCopy(Got);
+        SharpenWith(GetParam(), Threads, Got, A);
+        ConvolveWith(OneThread, Want, A, 1, 1, 1, 1, -10);
+        ASSERT_EQ(AllBytes(Got), AllBytes(Want)) << W << "x" << H << " amount " << A;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SharpenAtLevel, testing::Values(TCpuLevel::Plain, TCpuLevel::Avx2, TCpuLevel::Avx512),
+                         CpuLevelTestName);
 
 TEST(Convolve, WeightsSummingToZeroDivideByOne)
 {
@@ -121,6 +153,25 @@ TEST(Convolve, EdgeTapsClampToTheLastRowAndColumn)
     TFastBmp B = MakeGray({{0, 0}, {0, 60}});
     B.Convolve(3, 0, 0, 0, 1, 0);
     EXPECT_EQ(ReadGray(B), (TGrayRows{{60, 60}, {60, 60}}));
+}
+
+// Any weights and distances, on several threads and on one.
+TEST(Convolve, ThreadsGiveTheOneThreadBytes)
+{
+    std::mt19937 Gen(34);
+    TThreadPool OneThread(1, 1);
+    TThreadPool Threads(3, 1);
+    std::uniform_int_distribution<int> Width(1, 300), Height(1, 50), Distance(0, 7), Weight(-12, 12);
+    for (int Round = 0; Round < 40; ++Round) {
+        const int W = Round < 4 ? 64 + Round : Width(Gen), H = Round < 4 ? 1 + Round : Height(Gen);
+        const int D = Distance(Gen);
+        const int K[5] = {Weight(Gen), Weight(Gen), Weight(Gen), Weight(Gen), Weight(Gen)};
+        TFastBmp Got = RandomPicture(Gen, W, H);
+        TFastBmp Want = TFastBmp::CreateCopy(Got);
+        ConvolveWith(Threads, Got, D, K[0], K[1], K[2], K[3], K[4]);
+        ConvolveWith(OneThread, Want, D, K[0], K[1], K[2], K[3], K[4]);
+        ASSERT_EQ(AllBytes(Got), AllBytes(Want)) << W << "x" << H << " distance " << D << " round " << Round;
+    }
 }
 
 }  // namespace

@@ -1,8 +1,15 @@
 // Spray: offsets drawn from the program's generator, read from a snapshot.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 #include "pixel/fast_bmp.h"
 #include "pixel/random.h"
+#include "pixel/spray.h"
+#include "pixel/thread_pool.h"
 #include "tests/pixel/gray_pictures.h"
 
 namespace {
@@ -58,6 +65,40 @@ TEST(Spray, EmptyBufferMakesNoDraws)
         B.Spray(10);
     }
     EXPECT_EQ(RandSeed, 5u);
+}
+
+// The columns sprayed in groups on one thread, and in strips on several, each
+// from the state jumped over the columns before it, give the bytes of the
+// plain column-by-column order and leave the generator where it does: single
+// rows and columns, widths around the groups of 16 columns, random sizes,
+// amounts that move nothing and that reach past the picture.
+TEST(Spray, GroupsAndThreadsGiveThePlainBytesAndState)
+{
+    std::mt19937 Gen(51);
+    TThreadPool OneThread(1, 1);
+    TThreadPool Threads(3, 1);
+    std::uniform_int_distribution<int> Width(1, 200), Height(1, 60), Amount(0, 12);
+    std::vector<std::tuple<int, int, int>> Cases;
+    for (auto [W, H] : {std::pair{1, 1}, {1, 37}, {37, 1}, {15, 4}, {16, 5}, {17, 9}, {33, 20}})
+        for (int A : {0, 1, 2, 3, 10, 99})
+            Cases.emplace_back(W, H, A);
+    for (int Round = 0; Round < 30; ++Round)
+        Cases.emplace_back(Width(Gen), Height(Gen), Amount(Gen));
+    for (auto [W, H, A] : Cases) {
+        const uint32_t Start = Gen();
+        const TFastBmp Picture = RandomPicture(Gen, W, H);
+        TFastBmp Want = TFastBmp::CreateCopy(Picture);
+        RandSeed = Start;
+        SprayPlain(Want, A);
+        const uint32_t End = RandSeed;
+        for (TThreadPool* Pool : {&OneThread, &Threads}) {
+            TFastBmp Got = TFastBmp::CreateCopy(Picture);
+            RandSeed = Start;
+            SprayWith(*Pool, Got, A);
+            ASSERT_EQ(AllBytes(Got), AllBytes(Want)) << W << "x" << H << " amount " << A << ", " << Pool->Threads();
+            ASSERT_EQ(RandSeed, End) << W << "x" << H << " amount " << A << ", " << Pool->Threads();
+        }
+    }
 }
 
 }  // namespace

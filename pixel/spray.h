@@ -1,0 +1,11 @@
+// Spray on a chosen pool, and the plain column-by-column Spray it is held to.
+#pragma once
+
+#include "pixel/fast_bmp.h"
+#include "pixel/thread_pool.h"
+
+// TFastBmp::Spray on B with the threads of Pool.
+void SprayWith(TThreadPool& Pool, TFastBmp& B, int Amount);
+
+// The reference: one pixel after the other in the order of the draws.
+void SprayPlain(TFastBmp& B, int Amount);
