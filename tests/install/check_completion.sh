@@ -14,11 +14,7 @@ batch=$(realpath "$1") completion=$2
 . "$(dirname "$0")/help_options.sh"
 help_options "$batch"
 
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/../support/failures.sh"
 
 # shellcheck source=/dev/null
 . "$completion"

@@ -16,11 +16,7 @@ batch=$1 mandir=$2
 . "$(dirname "$0")/help_options.sh"
 help_options "$batch"
 
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/../support/failures.sh"
 
 # The tag of every entry of the OPTIONS section (the line after each .TP) as
 # it reads on screen: "--width N".

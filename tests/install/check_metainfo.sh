@@ -11,11 +11,7 @@ if [ $# -ne 2 ]; then
 fi
 metainfo=$1 desktop=$2
 
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/../support/failures.sh"
 
 appstreamcli validate --no-net --strict --explain "$metainfo" ||
   fail "appstreamcli validate $metainfo"

@@ -14,11 +14,7 @@ rm -rf "$out"
 mkdir -p "$out"
 "$cpack" -G DEB --config "$config" -B "$out"
 
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/../support/failures.sh"
 
 shopt -s nullglob
 debs=("$out"/*.deb)
