@@ -1,5 +1,6 @@
 #include "app/geometry.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <utility>
@@ -56,9 +57,28 @@ TTargetGeometry ComputeGeometry(double SourceAspect, int BoxWidth, int BoxHeight
     return G;
 }
 
+TTargetGeometry SourceGeometry(double SourceAspect, int SourceWidth, int SourceHeight, const TScaleOptions& Options)
+{
+    TTargetGeometry G = ComputeGeometry(SourceAspect, Options.BoxWidth, Options.BoxHeight, Options.SidePriority);
+    if (!Options.ShrinkOnly || Options.Tile)
+        return G;
+    if (Options.Fit) {
+        G.ResultWidth = std::min(Options.BoxWidth, SourceWidth);
+        G.ResultHeight = std::min(Options.BoxHeight, SourceHeight);
+    } else if (G.ResultWidth > SourceWidth || G.ResultHeight > SourceHeight) {
+        G.ResultWidth = SourceWidth;
+        G.ResultHeight = SourceHeight;
+    } else {
+        return G;
+    }
+    G.OffsetX = (Options.BoxWidth - G.ResultWidth) / 2;
+    G.OffsetY = (Options.BoxHeight - G.ResultHeight) / 2;
+    return G;
+}
+
 TDestinationSize DestinationSize(const TTargetGeometry& Geometry, const TScaleOptions& Options)
 {
-    if (Options.Fit || Options.Tile)
+    if (Options.Tile || (Options.Fit && !Options.ShrinkOnly))
         return {Options.BoxWidth, Options.BoxHeight};
     return {Geometry.ResultWidth, Geometry.ResultHeight};
 }

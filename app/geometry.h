@@ -24,6 +24,10 @@ struct TScaleOptions {
     int Rotation = 0;       // 0 none, 1 half turn, 2 quarter turn clockwise, 3 counter-clockwise
     bool Jpg = true;        // write JPEG into "jpg" rather than BMP into "bmp"
     int Quality = 90;       // JPEG quality
+    // kelvane-batch's alone; the window leaves them off.
+    bool AutoOrient = false;    // a JPEG's EXIF orientation is applied to the loaded picture
+    bool ShrinkOnly = false;    // the result is never larger than the source in either direction
+    bool KeepMetadata = false;  // a JPEG result carries the JPEG source's EXIF data and colour profile
 };
 
 // Where the result lands in the box. Offsets are negative where the result is
@@ -44,13 +48,20 @@ struct TTargetGeometry {
 // buffer can reach.
 TTargetGeometry ComputeGeometry(double SourceAspect, int BoxWidth, int BoxHeight, int SidePriority);
 
+// The geometry of a render of a source of SourceWidth x SourceHeight pixels,
+// whose proportion is SourceAspect: ComputeGeometry, and with ShrinkOnly a
+// result no larger than the source. Unless "Tile" fills the box, a result
+// that would pass the source in width or height takes the source's own size,
+// centred in the box; with "Fit" each side is held to the source's side.
+TTargetGeometry SourceGeometry(double SourceAspect, int SourceWidth, int SourceHeight, const TScaleOptions& Options);
+
 struct TDestinationSize {
     int Width = 0;
     int Height = 0;
 };
 
 // The buffer the chain resizes into: the box with "Fit" or "Tile", else the
-// result size.
+// result size (also with "Fit" held to the source by ShrinkOnly).
 TDestinationSize DestinationSize(const TTargetGeometry& Geometry, const TScaleOptions& Options);
 
 // With "Fit" or "Tile" the result fills the box from its corner: both offsets

@@ -42,6 +42,12 @@ const TScaleOption Table[] = {
      .Help = "write BMP files into FOLDER/bmp instead of JPEG files"},
     {.Name = "Quality", .Member = &TScaleOptions::Quality, .Range = {1, 100}, .StoredKey = "Jq",
      .Control = "seQuality", .Flag = "--quality", .Placeholder = "N", .Help = "JPEG quality, {min} to {max} ({default})"},
+    {.Name = "AutoOrient", .Member = &TScaleOptions::AutoOrient, .Flag = "--auto-orient",
+     .Help = "turn and mirror a JPEG picture upright as its EXIF\norientation says, before scaling it"},
+    {.Name = "ShrinkOnly", .Member = &TScaleOptions::ShrinkOnly, .Flag = "--shrink-only",
+     .Help = "never make a picture larger than it is, in either direction"},
+    {.Name = "KeepMetadata", .Member = &TScaleOptions::KeepMetadata, .Flag = "--keep-metadata",
+     .Help = "copy a JPEG picture's EXIF data and colour profile into\nits JPEG result"},
 };
 
 }  // namespace

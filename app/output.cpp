@@ -26,35 +26,45 @@ std::string OutputFolder(const std::string& ListFolder, bool Jpg)
     return ListFolder + "/" + (Jpg ? "jpg" : "bmp");
 }
 
-std::string OutputFileName(const std::string& ListFolder, const std::string& FileName, bool Jpg)
+std::string OutputFileIn(const std::string& Folder, const std::string& FileName, bool Jpg)
 {
     const size_t Dot = FileName.rfind('.');
     const std::string Stem = Dot == std::string::npos ? FileName : FileName.substr(0, Dot);
-    return OutputFolder(ListFolder, Jpg) + "/" + Stem + (Jpg ? ".jpg" : ".bmp");
+    return Folder + "/" + Stem + (Jpg ? ".jpg" : ".bmp");
+}
+
+std::string OutputFileName(const std::string& ListFolder, const std::string& FileName, bool Jpg)
+{
+    return OutputFileIn(OutputFolder(ListFolder, Jpg), FileName, Jpg);
 }
 
 void MakePicture(TPicture& Preview, const std::string& ListFolder, const std::string& FileName, bool Jpg,
                  int Quality)
 {
+    MakePictureIn(Preview, OutputFolder(ListFolder, Jpg), FileName, Jpg, Quality);
+}
+
+void MakePictureIn(TPicture& Preview, const std::string& Folder, const std::string& FileName, bool Jpg, int Quality,
+                   const TJpegMetadata& Metadata)
+{
     if (FileName.empty())
         return;
     // A folder that cannot be made is reported as itself, and nothing is
     // written into it.
-    const std::string Folder = OutputFolder(ListFolder, Jpg);
     if (const std::error_code Error = MakeFolder(Folder)) {
         const std::string Message = "Cannot create folder \"" + Folder + "\". " + Error.message();
         if (Jpg)
             throw EJpegNotWritten::FolderFailed(Message);
         throw EFCreateError(Message);
     }
-    const std::string Path = OutputFileName(ListFolder, FileName, Jpg);
+    const std::string Path = OutputFileIn(Folder, FileName, Jpg);
     // A picture without pixels has nothing to write: no file is made, and the
     // writer's own message tells why.
     const TGraphic* Shown = Preview.Graphic();
     const bool Nothing = !Shown || Shown->Empty();
     if (Jpg) {
         std::string Cause;
-        if (SaveAsJpeg(Preview, Path, Quality, &Cause))
+        if (SaveAsJpeg(Preview, Path, Quality, &Cause, Metadata))
             return;
         if (Nothing)
             throw EPictureNotWritten(Cause);

@@ -6,14 +6,17 @@
 #include <string>
 
 #include "app/jpeg_not_written.h"
+#include "pictures/jpeg/jpeg_metadata.h"
 #include "pictures/picture.h"
 
 // ListFolder + "/" + "jpg" or "bmp".
 std::string OutputFolder(const std::string& ListFolder, bool Jpg);
 
-// The output folder + "/" + FileName (a name without folder) with the part
-// from its last "." on replaced by ".jpg" or ".bmp" (appended when the name
-// has no "."); the extension is always lower case.
+// Folder + "/" + FileName (a name without folder) with the part from its
+// last "." on replaced by ".jpg" or ".bmp" (appended when the name has no
+// "."); the extension is always lower case.
+std::string OutputFileIn(const std::string& Folder, const std::string& FileName, bool Jpg);
+// The same in the output folder of ListFolder.
 std::string OutputFileName(const std::string& ListFolder, const std::string& FileName, bool Jpg);
 
 // Writes Preview as it stands: creates the output folder when missing, then
@@ -27,3 +30,7 @@ std::string OutputFileName(const std::string& ListFolder, const std::string& Fil
 // (FileName empty) nothing is written.
 void MakePicture(TPicture& Preview, const std::string& ListFolder, const std::string& FileName, bool Jpg,
                  int Quality);
+// The same into Folder instead of the list folder's "bmp" or "jpg"; a JPEG
+// file carries Metadata.
+void MakePictureIn(TPicture& Preview, const std::string& Folder, const std::string& FileName, bool Jpg, int Quality,
+                   const TJpegMetadata& Metadata = {});

@@ -6,9 +6,13 @@
 
 #include "pictures/bitmap_canvas.h"
 #include "pictures/bitmap_rows.h"
+#include "pictures/jpeg/exif_metadata.h"
 #include "pictures/read_picture_size.h"
+#include "pictures/stream.h"
 #include "pixel/errors.h"
 #include "pixel/picture_size.h"
+#include "pixel/orient.h"
+#include "pixel/random.h"
 #include "pixel/spline_filter.h"
 
 namespace {
@@ -27,16 +31,41 @@ void CheckBufferSize(int64_t Width, int64_t Height)
 void CheckResultSize(int Width, int Height, const TScaleOptions& Options)
 {
     const double Aspect = double(Width) / double(Height);
-    const TTargetGeometry Geometry = ComputeGeometry(Aspect, Options.BoxWidth, Options.BoxHeight, Options.SidePriority);
+    const TTargetGeometry Geometry = SourceGeometry(Aspect, Width, Height, Options);
     const TDestinationSize Size = DestinationSize(Geometry, Options);
     CheckBufferSize(Size.Width, Size.Height);
+}
+
+// What kelvane-batch's photo options take from a file beside its picture.
+struct TFileMetadata {
+    TJpegMetadata Jpeg;        // a JPEG file's EXIF block and colour profile
+    int Orientation = 1;       // the EXIF orientation to apply, 1 for none
+    std::string Warning;       // why the EXIF block's orientation is not applied
+
+    // Whether the upright picture's width is the stored picture's height.
+    bool Turned() const { return Orientation >= 5 && Orientation <= 8; }
+};
+
+// The metadata of File, and its orientation when AutoOrient asks for it. A
+// file that cannot be read has none; loading it then says why.
+TFileMetadata ReadFileMetadata(const std::string& File, bool AutoOrient)
+{
+    TFileMetadata Metadata;
+    try {
+        Metadata.Jpeg = ReadJpegMetadata(TStream::FromFile(File).Bytes());
+    } catch (const EError&) {
+        return Metadata;
+    }
+    if (AutoOrient)
+        Metadata.Orientation = ExifOrientation(Metadata.Jpeg.Exif, &Metadata.Warning);
+    return Metadata;
 }
 
 }  // namespace
 
 void TWorkflow::Resample(const TFastBmp& Source, const TScaleOptions& Options)
 {
-    TTargetGeometry Geometry = ComputeGeometry(FSourceAspect, Options.BoxWidth, Options.BoxHeight, Options.SidePriority);
+    TTargetGeometry Geometry = SourceGeometry(FSourceAspect, Source.Width(), Source.Height(), Options);
     const TDestinationSize Size = DestinationSize(Geometry, Options);
     CheckBufferSize(Size.Width, Size.Height);
     ApplyOverrides(Geometry, Options);
@@ -59,8 +88,11 @@ void TWorkflow::Resample(const TFastBmp& Source, const TScaleOptions& Options)
         Dest.Blur(-Options.Sharpness);
     else if (Options.Sharpness > 0)
         Dest.Sharpen(Options.Sharpness);
-    if (Options.Spray > 0)
-        Dest.Spray(Options.Spray);
+    if (Options.Spray > 0) {
+        // Three draws for each pixel of the sprayed picture.
+        const uint64_t Draws = 3 * uint64_t(Dest.Width()) * uint64_t(Dest.Height());
+        Dest.Spray(Options.Spray, FSprayDraws ? FSprayDraws->StartFor(Draws) : RandSeed);
+    }
     if (Options.Gray)
         Dest.Grayscale();
     if (Options.Flip)
@@ -107,12 +139,24 @@ const TSessionResult& TWorkflow::FileBoxClick(const std::string& SelectedFile, c
     if (SelectedFile.empty())
         return FSession;
 
+    // kelvane-batch's photo options read what a JPEG file carries beside its
+    // picture, and take the file afresh each time.
+    const bool Photo = Options.AutoOrient || Options.KeepMetadata;
+    TFileMetadata File = Photo ? ReadFileMetadata(SelectedFile, Options.AutoOrient) : TFileMetadata{};
+
+    // What the session before kept of this same, unchanged file stands for
+    // reading it: the headers' claim, the loaded picture with its warnings
+    // and the source buffer, each as reading the file gives it.
+    const TDecodedSource::TDecoded* Kept = Photo ? nullptr : FDecodedSource.Find(SelectedFile);
+    const bool Decoded = !Kept;
+
     // The size the file's headers claim is checked as the loaded picture's
     // is below, before anything is decoded: a picture too large to work on
     // is refused without the cost of decoding it.
-    if (const std::optional<TPictureExtent> Claimed = ReadPictureSize(SelectedFile);
-        Claimed && Claimed->Width > 0 && Claimed->Height > 0) {
-        CheckResultSize(Claimed->Width, Claimed->Height, Options);
+    const std::optional<TPictureExtent> Claimed = Kept ? Kept->Claimed : ReadPictureSize(SelectedFile);
+    if (Claimed && Claimed->Width > 0 && Claimed->Height > 0) {
+        CheckResultSize(File.Turned() ? Claimed->Height : Claimed->Width,
+                        File.Turned() ? Claimed->Width : Claimed->Height, Options);
         TFastBmp::CheckSize(Claimed->Width, Claimed->Height);
     }
 
@@ -121,7 +165,7 @@ const TSessionResult& TWorkflow::FileBoxClick(const std::string& SelectedFile, c
     TPicture Loaded;
     std::vector<std::string> Warnings;
     try {
-        Warnings = LoadPictureFile(Loaded, SelectedFile);
+        Warnings = Kept ? Kept->LoadInto(Loaded) : LoadPictureFile(Loaded, SelectedFile);
     } catch (...) {
         // A load that failed in its last stage leaves the picture holding an
         // empty icon, which the preview takes over; otherwise it keeps its own.
@@ -130,17 +174,31 @@ const TSessionResult& TWorkflow::FileBoxClick(const std::string& SelectedFile, c
         NotePreviewSize();
         throw;
     }
-    const int Width = Loaded.Bitmap().Width();
-    const int Height = Loaded.Bitmap().Height();
-    if (Width <= 0 || Height <= 0)
+    const int StoredWidth = Loaded.Bitmap().Width();
+    const int StoredHeight = Loaded.Bitmap().Height();
+    if (StoredWidth <= 0 || StoredHeight <= 0)
         throw EError("The picture \"" + SelectedFile + "\" has no pixels.");
+    // The picture as it is rendered: upright, when its orientation is applied.
+    const int Width = File.Turned() ? StoredHeight : StoredWidth;
+    const int Height = File.Turned() ? StoredWidth : StoredHeight;
     CheckResultSize(Width, Height, Options);
 
-    const TFastBmp Source = TFastBmp::CreateFromBitmap(TBitmapRows(Loaded.Bitmap()));
+    std::optional<TFastBmp> Made;
+    if (!Kept) {
+        Made.emplace(TFastBmp::CreateFromBitmap(TBitmapRows(Loaded.Bitmap())));
+        Orient(*Made, File.Orientation);
+        if (!Photo)
+            Kept = FDecodedSource.Keep(SelectedFile, Claimed, *Loaded.Graphic(), Warnings, *Made);
+    }
+    if (!File.Warning.empty())
+        Warnings.push_back(File.Warning);
+    const TFastBmp& Source = Kept ? Kept->Source : *Made;
 
     FPreview = std::move(Loaded);
     FSession.Title = SelectedFile + " " + std::to_string(Width) + "x" + std::to_string(Height);
     FSession.Warnings = std::move(Warnings);
+    FSession.Decoded = Decoded;
+    FSession.Metadata = Options.KeepMetadata ? std::move(File.Jpeg) : TJpegMetadata{};
     TBitmap& Picture = FPreview.Bitmap();
     try {
         Picture.SetSize(Options.BoxWidth, Options.BoxHeight);

@@ -6,11 +6,14 @@
 // size - and applies what the session gives back (title, "Tile" enabling).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/decoded_source.h"
 #include "app/geometry.h"
+#include "pictures/jpeg/jpeg_metadata.h"
 #include "pictures/picture.h"
 #include "pixel/fast_bmp.h"
 
@@ -30,6 +33,23 @@ struct TSessionResult {
     // What the decoder warned about the loaded file's data (a damaged JPEG
     // file, shown as far as it could be read), set with the title.
     std::vector<std::string> Warnings;
+    // Whether the session read and decoded the file, set with the title;
+    // false when it took again the picture kept from the session before, on
+    // the same unchanged file (see SetKeepDecodedSource).
+    bool Decoded = false;
+    // With KeepMetadata: the EXIF block and colour profile of a JPEG file,
+    // for its JPEG result; none otherwise.
+    TJpegMetadata Metadata;
+};
+
+// Where a render's Spray draws from. A run that renders several pictures at
+// once gives each render its place in the program's one sequence of draws.
+class TSprayDraws {
+public:
+    virtual ~TSprayDraws() = default;
+    // The generator state the render's Draws draws start from; the render
+    // draws from it at once.
+    virtual uint32_t& StartFor(uint64_t Draws) = 0;
 };
 
 class TWorkflow {
@@ -55,6 +75,17 @@ public:
     bool DrawEnabled() const { return FDrawEnabled; }
     void SetDrawEnabled() { FDrawEnabled = true; }
 
+    // Spray draws from Draws from now on; the program's generator (RandSeed)
+    // when none is given.
+    void SetSprayDraws(TSprayDraws* Draws) { FSprayDraws = Draws; }
+
+    // Whether a session keeps the decoded picture of its file, so that the
+    // next session on the same unchanged file - an option changed in the
+    // window - renders it without reading the file again; the results are
+    // the same either way. Off at first: a run that takes every file once
+    // gains nothing from it. Turning it off releases what is kept.
+    void SetKeepDecodedSource(bool Keep) { FDecodedSource.SetEnabled(Keep); }
+
     // The processing chain: scales Source by Options into a new result,
     // which replaces CurrentResult with its geometry, then composes it. A
     // render that fails part-way releases what it made and leaves
@@ -69,9 +100,11 @@ public:
     void ShowResult(const TScaleOptions& Options);
 
     // The picture session on SelectedFile (a full path; empty when no file is
-    // selected, which changes nothing): load, title, source buffer, preview
-    // sized to the box, "Tile" enabling, SourceAspect, Resample. Errors pass
-    // on; LastSession() then tells what had changed before the error.
+    // selected, which changes nothing): load (or take what the session
+    // before kept of the same file, see SetKeepDecodedSource), title, source
+    // buffer, preview sized to the box, "Tile" enabling, SourceAspect,
+    // Resample. Errors pass on; LastSession() then tells what had changed
+    // before the error.
     const TSessionResult& FileBoxClick(const std::string& SelectedFile, const TScaleOptions& Options);
     const TSessionResult& LastSession() const { return FSession; }
 
@@ -87,5 +120,7 @@ private:
     TTargetGeometry FKeptGeometry{};
     double FSourceAspect = 0.0;
     bool FDrawEnabled = false;
+    TSprayDraws* FSprayDraws = nullptr;
     TSessionResult FSession;
+    TDecodedSource FDecodedSource;
 };

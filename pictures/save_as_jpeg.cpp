@@ -27,12 +27,14 @@ std::string CauseOf(const std::exception& Error)
 
 }  // namespace
 
-bool SaveAsJpeg(TPicture& Picture, const std::string& FileName, int Quality, std::string* Cause)
+bool SaveAsJpeg(TPicture& Picture, const std::string& FileName, int Quality, std::string* Cause,
+                const TJpegMetadata& Metadata)
 {
     try {
         TJPEGImage Jpeg;
         Jpeg.Assign(Picture.Bitmap());
         Jpeg.CompressionQuality = Quality;
+        Jpeg.Metadata = Metadata;
         Jpeg.SaveToFile(FileName);
         return true;
     } catch (const std::exception& Error) {

@@ -77,7 +77,10 @@ public:
     void Blur(int Amount);
     void Convolve(int Distance, int UpperLeft, int UpperRight, int LowerLeft, int LowerRight, int Middle);
     void Sharpen(int Amount);
+    // Spray draws from the program's generator, or from Generator: a state
+    // of the same sequence, left where the draws end.
     void Spray(int Amount);
+    void Spray(int Amount, uint32_t& Generator);
     void Grayscale();
 
 private:

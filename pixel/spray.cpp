@@ -68,24 +68,29 @@ void SprayColumns(TFastBmp& B, const TFastBmp& Snapshot, int Amount, int From, i
 // before it. Strips of columns go to the threads, each strip in groups of
 // columns row by row; the generator ends where the draws of all pixels leave
 // it.
-void SprayWith(TThreadPool& Pool, TFastBmp& B, int Amount)
+void SprayWith(TThreadPool& Pool, TFastBmp& B, int Amount, uint32_t& Generator)
 {
     const int W = B.Width();
     const int H = B.Height();
     if (W == 0 || H == 0)
         return;
     const TFastBmp Snapshot = TFastBmp::CreateCopy(B);
-    const uint32_t Start = RandSeed;
+    const uint32_t Start = Generator;
     const int Strips = Pool.PartsFor(int64_t(W) * H, W);
     Pool.Run(Strips, [&](int Strip) {
         const int From = int(int64_t(W) * Strip / Strips);
         const int To = int(int64_t(W) * (Strip + 1) / Strips);
         SprayColumns(B, Snapshot, Amount, From, To, RandomJumpOver(3 * uint64_t(H) * uint64_t(From))(Start));
     });
-    RandSeed = RandomJumpOver(3 * uint64_t(W) * uint64_t(H))(Start);
+    Generator = RandomJumpOver(3 * uint64_t(W) * uint64_t(H))(Start);
 }
 
 void TFastBmp::Spray(int Amount)
 {
-    SprayWith(EnginePool(), *this, Amount);
+    Spray(Amount, RandSeed);
+}
+
+void TFastBmp::Spray(int Amount, uint32_t& Generator)
+{
+    SprayWith(EnginePool(), *this, Amount, Generator);
 }

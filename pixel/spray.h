@@ -4,8 +4,8 @@
 #include "pixel/fast_bmp.h"
 #include "pixel/thread_pool.h"
 
-// TFastBmp::Spray on B with the threads of Pool.
-void SprayWith(TThreadPool& Pool, TFastBmp& B, int Amount);
+// TFastBmp::Spray on B with the threads of Pool, drawing from Generator.
+void SprayWith(TThreadPool& Pool, TFastBmp& B, int Amount, uint32_t& Generator);
 
 // The reference: one pixel after the other in the order of the draws.
 void SprayPlain(TFastBmp& B, int Amount);

@@ -3,7 +3,7 @@
 # Usage: tools/deps.sh [build|package|test]
 set -euo pipefail
 
-packages=(cmake g++ ninja-build pkg-config libjpeg62-turbo-dev qt6-base-dev)
+packages=(cmake g++ ninja-build pkg-config libjpeg62-turbo-dev libexif-dev qt6-base-dev)
 case ${1:-build} in
   package) packages+=(dpkg-dev file) ;;
   test) packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev libjpeg-turbo-progs

@@ -2,7 +2,7 @@
 # Runs the readers under libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer,
 # seeded from the repository's picture corpus (tests/data) and from every input
 # kept from earlier findings (fuzz/regressions/TARGET/), for a while each:
-#   tools/fuzz.sh [SECONDS [TARGET...]]    60 seconds; targets bmp pcx jpeg
+#   tools/fuzz.sh [SECONDS [TARGET...]]    60 seconds; targets bmp pcx jpeg metadata
 # Fails on any crash, leak, hang (10 s) or use of more than 2 GB, after the
 # other targets have had their turn. The input that did it is kept in the build
 # folder's artifacts/ (KELVANE_FUZZ_BUILD, or build-fuzz); copy it into
@@ -11,7 +11,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 targets=("${@:2}")
-[ ${#targets[@]} -gt 0 ] || targets=(bmp pcx jpeg)
+[ ${#targets[@]} -gt 0 ] || targets=(bmp pcx jpeg metadata)
 build=${KELVANE_FUZZ_BUILD:-$root/build-fuzz}
 
 CC=clang CXX=clang++ cmake -S "$root/fuzz" -B "$build" -G Ninja > /dev/null
@@ -36,14 +36,17 @@ for target in "${targets[@]}"; do
   case $target in
     bmp) seed bmp -iname '*.bmp' ;;
     pcx) seed pcx -iname '*.pcx' ;;
-    jpeg) seed jpeg -iname '*.jpg' -o -iname '*.jpeg' ;;
+    jpeg | metadata) seed "$target" -iname '*.jpg' -o -iname '*.jpeg' ;;
     *) seed "$target" ;;
   esac
+  # A target's words, where fuzz/TARGET.dict lists them.
+  dict=()
+  [ -f "$root/fuzz/$target.dict" ] && dict=(-dict="$root/fuzz/$target.dict")
   echo "Fuzzing $target for $seconds seconds"
   log="$build/$target.log"
   status=0
   "$build/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" \
+      -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" "${dict[@]}" \
       "$build/corpus/$target" > "$log" 2>&1 || status=$?
   grep -E '^(stat::number_of_executed_units|==|SUMMARY|Test unit written)|ERROR' "$log" || true
   if [ "$status" -ne 0 ]; then

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <optional>
 #include <strings.h>
+#include <type_traits>
+#include <variant>
 
 #include "app/options.h"
 
@@ -44,6 +46,47 @@ const TScaleOption* OptionWithFlag(const std::string& Flag)
 {
     for (const TScaleOption& Option : ScaleOptionTable())
         if (Flag == Option.Flag)
+            return &Option;
+    return nullptr;
+}
+
+// An option of the run rather than of the scaling: the field it sets, and
+// its description in --help.
+struct TRunOption {
+    const char* Flag;
+    std::variant<bool TBatchArguments::*, int TBatchArguments::*, std::string TBatchArguments::*> Member;
+    const char* Placeholder;
+    const char* Help;
+    TOptionRange Range{0, 0};  // a number's
+    const char* Alias = nullptr;
+};
+
+constexpr int MaxJobs = 256;
+
+const TRunOption RunOptions[] = {
+    {"--jobs", &TBatchArguments::Jobs, "N",
+     "pictures worked on at once, 1 to 256 (the processors this\n"
+     "process may use); the results are the same for any number",
+     {1, MaxJobs}},
+    {"--output", &TBatchArguments::Output, "DIR",
+     "write every result into DIR (made when missing) instead of\n"
+     "each FOLDER/jpg or FOLDER/bmp"},
+    {"--skip-existing", &TBatchArguments::SkipExisting, nullptr,
+     "leave a result that was there before the run and is newer\n"
+     "than its picture; a skipped picture draws nothing for --spray"},
+    {"--keep-going", &TBatchArguments::KeepGoing, nullptr, "report a picture that cannot be loaded and go on"},
+    {"--window-settings", &TBatchArguments::WindowSettings, nullptr,
+     "start from the options the window kept (box, Center, Fit,\n"
+     "Filter, side priority, sharpness, Gray, Flip, Flop, JPG,\n"
+     "quality); the other options change them"},
+    {"--help", &TBatchArguments::Help, nullptr, "show this text", {}, "-h"},
+    {"--version", &TBatchArguments::Version, nullptr, "show the version"},
+};
+
+const TRunOption* RunOptionWithFlag(const std::string& Flag)
+{
+    for (const TRunOption& Option : RunOptions)
+        if (Flag == Option.Flag || (Option.Alias && Flag == Option.Alias))
             return &Option;
     return nullptr;
 }
@@ -89,9 +132,7 @@ TBatchArguments ParseBatchArguments(const std::vector<std::string>& Args, const 
     for (size_t I = 0; I < Args.size(); ++I) {
         const std::string& Arg = Args[I];
         if (OptionsEnded || Arg.size() < 2 || Arg[0] != '-') {
-            if (!Result.Folder.empty())
-                throw EUsageError("only one folder can be given, \"" + Result.Folder + "\" and \"" + Arg + "\"");
-            Result.Folder = Arg;
+            Result.Folders.push_back(Arg);
             continue;
         }
         if (Arg == "--") {
@@ -115,10 +156,6 @@ TBatchArguments ParseBatchArguments(const std::vector<std::string>& Args, const 
             if (Attached)
                 throw EUsageError(Name + " takes no value");
         };
-        const auto Flag = [&](bool& Target) {
-            NoValue();
-            Target = true;
-        };
 
         if (const TScaleOption* Option = OptionWithFlag(Name)) {
             switch (Option->Kind()) {
@@ -133,38 +170,42 @@ TBatchArguments ParseBatchArguments(const std::vector<std::string>& Args, const 
                 Option->Set(O, !Option->Default());
                 break;
             }
-        } else if (Name == "--window-settings")
-            Flag(Result.WindowSettings);
-        else if (Name == "--keep-going")
-            Flag(Result.KeepGoing);
-        else if (Name == "--help" || Name == "-h")
-            Flag(Result.Help);
-        else if (Name == "--version")
-            Flag(Result.Version);
-        else
+        } else if (const TRunOption* Run = RunOptionWithFlag(Name)) {
+            std::visit(
+                [&](auto Field) {
+                    using TField = std::remove_reference_t<decltype(Result.*Field)>;
+                    if constexpr (std::is_same_v<TField, bool>) {
+                        NoValue();
+                        Result.*Field = true;
+                    } else if constexpr (std::is_same_v<TField, int>) {
+                        Result.*Field = ParseInteger(Name, Value(), Run->Range);
+                    } else {
+                        Result.*Field = Value();
+                        if ((Result.*Field).empty())
+                            throw EUsageError(Name + " needs a folder");
+                    }
+                },
+                Run->Member);
+        } else
             throw EUsageError("unknown option \"" + Arg + "\"");
     }
-    if (Result.Folder.empty() && !Result.Help && !Result.Version)
+    if (Result.Folders.empty() && !Result.Help && !Result.Version)
         throw EUsageError("no folder given");
     return Result;
 }
 
 std::string BatchUsage()
 {
-    std::string Text = "Usage: kelvane-batch [options] FOLDER\n"
-                       "Scales every picture (BMP, JPEG, PCX) of FOLDER into a box and writes the results\n"
-                       "into FOLDER/jpg (or FOLDER/bmp), exactly as \"Make all pictures\" does.\n"
+    std::string Text = "Usage: kelvane-batch [options] FOLDER...\n"
+                       "Scales every picture (BMP, JPEG, PCX) of each FOLDER into a box and writes the\n"
+                       "results into FOLDER/jpg (or FOLDER/bmp), exactly as \"Make all pictures\" does.\n"
                        "\n";
     for (const TScaleOption& Option : ScaleOptionTable())
         Text += OptionLine(Option.Flag, Option.Placeholder, Description(Option));
-    Text += OptionLine("--keep-going", nullptr, "report a picture that cannot be loaded and go on");
-    Text += OptionLine("--window-settings", nullptr,
-                       "start from the options the window kept (box, Center, Fit,\n"
-                       "Filter, side priority, sharpness, Gray, Flip, Flop, JPG,\n"
-                       "quality); the other options change them");
-    Text += OptionLine("-h, --help", nullptr, "show this text");
-    Text += OptionLine("--version", nullptr, "show the version");
+    for (const TRunOption& Option : RunOptions)
+        Text += OptionLine(Option.Alias ? std::string(Option.Alias) + ", " + Option.Flag : Option.Flag,
+                           Option.Placeholder, Option.Help);
     return Text + "\n"
                   "Exit status: 0 when every picture was written, 1 when any was not, 2 for a bad command line.\n"
-                  "Ctrl-C finishes the picture in progress, then stops.\n";
+                  "Ctrl-C finishes the pictures in progress, then stops.\n";
 }

@@ -1,7 +1,8 @@
 // The command line of kelvane-batch:
-//   kelvane-batch [options] FOLDER
+//   kelvane-batch [options] FOLDER...
 // Every option of the window's controls, with the defaults of the window's
-// first run. Values may follow as the next argument or after "=".
+// first run, and the options of the run itself. Values may follow as the
+// next argument or after "=".
 #pragma once
 
 #include <string>
@@ -18,8 +19,11 @@ public:
 
 struct TBatchArguments {
     TScaleOptions Options;  // box, side priority, effects, JPEG or BMP and quality
-    std::string Folder;
+    std::vector<std::string> Folders;  // in the order given
     bool KeepGoing = false;
+    int Jobs = 0;                 // pictures at once; 0 for one per processor the process may use
+    std::string Output;           // the folder for every result; empty for each folder's jpg or bmp
+    bool SkipExisting = false;    // leave outputs newer than their sources
     bool WindowSettings = false;  // start from the options the window stored
     bool Help = false;
     bool Version = false;

@@ -2,38 +2,36 @@
 
 #include <utility>
 
-#include "app/output.h"
+#include "app/batch/picture_output.h"
 
-TFolderBatch::TFolderBatch(TWorkflow& Core, std::string Folder, std::vector<std::string> Files,
-                           const TScaleOptions& Options, TProgressDisplay& Display,
-                           const std::atomic<bool>& Interrupted)
-    : FCore(Core), FFolder(std::move(Folder)), FFiles(std::move(Files)), FOptions(Options), FDisplay(Display),
-      FInterrupted(Interrupted)
+TFolderBatch::TFolderBatch(TWorkflow& Core, std::vector<TBatchPicture> Pictures, const TScaleOptions& Options,
+                           TProgressDisplay& Display, const std::atomic<bool>& Interrupted)
+    : FCore(Core), FPictures(std::move(Pictures)), FOptions(Options), FDisplay(Display), FInterrupted(Interrupted)
 {
 }
 
 std::string TFolderBatch::SelectFile(int Index)
 {
-    FSelected = FFiles[size_t(Index)];
-    return FSelected;
+    FSelected = &FPictures[size_t(Index)];
+    return FSelected->Shown;
 }
 
 std::vector<std::string> TFolderBatch::RunSession()
 {
-    const std::string Path = FFolder + "/" + FSelected;
-    std::vector<std::string> Warnings = FCore.FileBoxClick(Path, FOptions).Warnings;
+    if (FSelected->UpToDate)
+        return {};
+    std::vector<std::string> Warnings = FCore.FileBoxClick(FSelected->Path(), FOptions).Warnings;
     for (const std::string& Warning : Warnings)
-        FDisplay.Warning(Path, Warning);
+        FDisplay.Warning(FSelected->Path(), Warning);
     return Warnings;
 }
 
 void TFolderBatch::ShowPercentage(int Percent)
 {
-    FDisplay.Rendered(FSelected, Percent);
+    FDisplay.Rendered(FSelected->Shown, Percent);
 }
 
 void TFolderBatch::MakePicture()
 {
-    ::MakePicture(FCore.Preview(), FFolder, FSelected, FOptions.Jpg, FOptions.Quality);
-    FDisplay.Written(OutputFileName(FFolder, FSelected, FOptions.Jpg));
+    WriteBatchPicture(FCore.Preview(), FCore.LastSession().Metadata, *FSelected, FOptions, FDisplay);
 }

@@ -1,12 +1,13 @@
-// kelvane-batch's side of the batch loop: the folder's pictures as the list,
-// the workflow core for the sessions and the writes, the display for the
-// progress, and Ctrl-C as the request to stop.
+// kelvane-batch's side of the batch loop on one thread: the folders'
+// pictures as the list, the workflow core for the sessions and the writes,
+// the display for the progress, and Ctrl-C as the request to stop.
 #pragma once
 
 #include <atomic>
 #include <string>
 #include <vector>
 
+#include "app/batch/batch_picture.h"
 #include "app/batch/progress_display.h"
 #include "app/batch_run.h"
 #include "app/geometry.h"
@@ -14,10 +15,10 @@
 
 class TFolderBatch : public TBatchHost {
 public:
-    TFolderBatch(TWorkflow& Core, std::string Folder, std::vector<std::string> Files, const TScaleOptions& Options,
+    TFolderBatch(TWorkflow& Core, std::vector<TBatchPicture> Pictures, const TScaleOptions& Options,
                  TProgressDisplay& Display, const std::atomic<bool>& Interrupted);
 
-    int FileCount() override { return int(FFiles.size()); }
+    int FileCount() override { return int(FPictures.size()); }
     std::string SelectFile(int Index) override;
     // Each warning about the file is shown as it comes.
     std::vector<std::string> RunSession() override;
@@ -26,15 +27,11 @@ public:
     void MakePicture() override;
     bool StopRequested() override { return FInterrupted.load(); }
 
-    // The name of the picture in progress (without folder).
-    const std::string& Selected() const { return FSelected; }
-
 private:
     TWorkflow& FCore;
-    std::string FFolder;
-    std::vector<std::string> FFiles;
+    std::vector<TBatchPicture> FPictures;
     TScaleOptions FOptions;
     TProgressDisplay& FDisplay;
     const std::atomic<bool>& FInterrupted;
-    std::string FSelected;
+    const TBatchPicture* FSelected = nullptr;
 };

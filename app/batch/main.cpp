@@ -1,45 +1,54 @@
 // kelvane-batch: "Make all pictures" without a window. Renders every picture
-// of a folder with the options of the command line and writes it exactly as
-// the window would: the same files, names, bytes, order and spray sequence.
+// of the folders given with the options of the command line and writes it
+// exactly as the window would: the same files, names, bytes, order and spray
+// sequence, on any number of threads.
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <new>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
 #include "app/batch/batch_arguments.h"
+#include "app/batch/batch_picture.h"
 #include "app/batch/folder_batch.h"
 #include "app/batch/large_blocks.h"
+#include "app/batch/parallel_batch.h"
 #include "app/batch/progress_display.h"
 #include "app/batch/terminal_text.h"
 #include "app/batch_run.h"
+#include "app/output.h"
 #include "app/picture_listing.h"
 #include "app/settings/window_options.h"
 #include "app/workflow.h"
 #include "kelvane_version.h"
 #include "pictures/picture_formats.h"
+#include "pixel/engine_threads.h"
 
 namespace {
 
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 
-// Set by Ctrl-C: the picture in progress is finished, then the run stops.
+// Set by Ctrl-C: the pictures in progress are finished, then the run stops.
 std::atomic<bool> Interrupted{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "the flag is set from a signal handler");
 
 extern "C" void OnInterrupt(int)
 {
     Interrupted.store(true);
-    static const char Note[] = "\nkelvane-batch: finishing the picture in progress (Ctrl-C again to stop at once)\n";
+    static const char Note[] = "\nkelvane-batch: finishing the pictures in progress (Ctrl-C again to stop at once)\n";
     [[maybe_unused]] const ssize_t Ignored = write(STDERR_FILENO, Note, sizeof Note - 1);
 }
 
-// The first Ctrl-C asks for a stop after the picture in progress; the handler
+// The first Ctrl-C asks for a stop after the pictures in progress; the handler
 // then gives way, so that a second one ends the program at once (a file being
 // written is replaced only once complete, so none is left damaged).
 void CatchInterrupt()
@@ -101,48 +110,108 @@ std::string FailureReport(TBatchOutcome Outcome)
     return Outcome.Report();
 }
 
+// The pictures of every folder in the order given, each with its output;
+// raises EUsageError for a folder that is none or cannot be listed.
+std::vector<TBatchPicture> ListPictures(const TBatchArguments& Args)
+{
+    std::vector<TBatchPicture> Pictures;
+    const bool Several = Args.Folders.size() > 1;
+    for (const std::string& Given : Args.Folders) {
+        const std::string Folder = TrimFolder(Given);
+        std::error_code Error;
+        if (!std::filesystem::is_directory(Folder, Error))
+            throw EUsageError("\"" + Folder + "\" is not a folder");
+        std::vector<std::string> Files;
+        try {
+            Files = ListPictureFiles(Folder, RemovePlatformFormats(PictureFormats().Mask()));
+        } catch (const EError& E) {
+            throw EUsageError(E.what());
+        }
+        if (Files.empty())
+            std::fprintf(stderr, "kelvane-batch: no pictures (BMP, JPEG, PCX) in \"%s\"\n", TerminalText(Folder).c_str());
+        const bool Jpg = Args.Options.Jpg;
+        const std::string Output = Args.Output.empty() ? OutputFolder(Folder, Jpg) : TrimFolder(Args.Output);
+        for (std::string& Name : Files) {
+            TBatchPicture Picture;
+            Picture.Folder = Folder;
+            Picture.Name = std::move(Name);
+            Picture.Shown = Several ? Picture.Path() : Picture.Name;
+            Picture.OutputFolder = Output;
+            Picture.Output = OutputFileIn(Output, Picture.Name, Jpg);
+            Pictures.push_back(std::move(Picture));
+        }
+    }
+    return Pictures;
+}
+
+// With --skip-existing: the pictures whose result was there before the run
+// and is newer than the picture are left alone.
+void MarkUpToDate(std::vector<TBatchPicture>& Pictures)
+{
+    for (TBatchPicture& Picture : Pictures) {
+        struct stat Source, Result;
+        Picture.UpToDate = stat(Picture.Path().c_str(), &Source) == 0 && stat(Picture.Output.c_str(), &Result) == 0 &&
+                           std::tie(Result.st_mtim.tv_sec, Result.st_mtim.tv_nsec) >
+                               std::tie(Source.st_mtim.tv_sec, Source.st_mtim.tv_nsec);
+    }
+}
+
+// Two pictures of the run with one result: the later one replaces the
+// earlier one's, which is said before the run starts.
+void WarnOfSharedOutputs(const std::vector<TBatchPicture>& Pictures, TProgressDisplay& Display)
+{
+    std::map<std::string, const TBatchPicture*> Earlier;
+    for (const TBatchPicture& Picture : Pictures) {
+        if (Picture.UpToDate)
+            continue;
+        auto [At, New] = Earlier.try_emplace(Picture.Output, &Picture);
+        if (!New)
+            Display.Warning(Picture.Path(), "writes \"" + Picture.Output + "\" after " + At->second->Path() +
+                                                ", whose result it replaces");
+        At->second = &Picture;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     TBatchArguments Args;
+    std::vector<TBatchPicture> Pictures;
     try {
         const std::vector<std::string> Words(argv + 1, argv + argc);
         Args = ParseBatchArguments(Words);
         if (Args.WindowSettings)
             Args = ParseBatchArguments(Words, StoredWindowOptions("kelvane"));
+        if (Args.Help) {
+            std::fputs(BatchUsage().c_str(), stdout);
+            return 0;
+        }
+        if (Args.Version) {
+            std::printf("kelvane-batch %s\n", Kelvane::Version);
+            return 0;
+        }
+        Pictures = ListPictures(Args);
     } catch (const EUsageError& E) {
         return Usage(E.what());
     }
-    if (Args.Help) {
-        std::fputs(BatchUsage().c_str(), stdout);
-        return 0;
+    if (!Args.Output.empty()) {
+        std::error_code Error;
+        std::filesystem::create_directories(TrimFolder(Args.Output), Error);
+        if (Error && !std::filesystem::is_directory(TrimFolder(Args.Output))) {
+            std::fprintf(stderr, "kelvane-batch: cannot create folder \"%s\": %s\n",
+                         TerminalText(Args.Output).c_str(), TerminalText(Error.message()).c_str());
+            return ExitFailed;
+        }
     }
-    if (Args.Version) {
-        std::printf("kelvane-batch %s\n", Kelvane::Version);
-        return 0;
-    }
-    const std::string Folder = TrimFolder(Args.Folder);
-    std::error_code Error;
-    if (!std::filesystem::is_directory(Folder, Error))
-        return Usage("\"" + Folder + "\" is not a folder");
-    std::vector<std::string> Files;
-    try {
-        Files = ListPictureFiles(Folder, RemovePlatformFormats(PictureFormats().Mask()));
-    } catch (const EError& E) {
-        return Usage(E.what());
-    }
-
-    if (Files.empty())
-        std::fprintf(stderr, "kelvane-batch: no pictures (BMP, JPEG, PCX) in \"%s\"\n", TerminalText(Folder).c_str());
+    if (Args.SkipExisting)
+        MarkUpToDate(Pictures);
 
     CatchInterrupt();
     // Past a file-size limit a write then fails with EFBIG and is reported as
     // any other failed write, instead of the signal ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
     KeepLargeBlocksBetweenPictures();
-    TWorkflow Core;
-    Core.SetDrawEnabled();
     const bool Terminal = isatty(STDOUT_FILENO) == 1;
     if (Terminal)
         WatchResize();
@@ -152,16 +221,26 @@ int main(int argc, char** argv)
             Columns = TerminalColumns(STDOUT_FILENO);
         return Columns;
     });
-    TFolderBatch Host(Core, Folder, Files, Args.Options, Display, Interrupted);
+    WarnOfSharedOutputs(Pictures, Display);
+
+    const int Jobs = std::min<size_t>(Args.Jobs > 0 ? size_t(Args.Jobs) : size_t(EngineThreads()), Pictures.size());
     TBatchOutcome Outcome;
     try {
-        Outcome = RunBatch(Host, Args.KeepGoing);
+        if (Jobs > 1) {
+            TParallelBatch Host(Pictures, Args.Options, Display, Interrupted, Jobs);
+            RunBatch(Host, Args.KeepGoing, Outcome);
+        } else {
+            TWorkflow Core;
+            Core.SetDrawEnabled();
+            TFolderBatch Host(Core, Pictures, Args.Options, Display, Interrupted);
+            RunBatch(Host, Args.KeepGoing, Outcome);
+        }
     } catch (const std::exception& E) {
         Display.Finish();
         const std::string Message = dynamic_cast<const std::bad_alloc*>(&E) ? "Out of memory" : E.what();
-        std::fprintf(stderr, "kelvane-batch: %s/%s: %s\nStopped; the pictures after it were not processed.\n",
-                     TerminalText(Folder).c_str(), TerminalText(Host.Selected()).c_str(),
-                     TerminalText(Message).c_str());
+        const std::string Where = Outcome.Position > 0 ? Pictures[size_t(Outcome.Position) - 1].Path() : "";
+        std::fprintf(stderr, "kelvane-batch: %s: %s\nStopped; the pictures after it were not processed.\n",
+                     TerminalText(Where).c_str(), TerminalText(Message).c_str());
         return ExitFailed;
     }
     Display.Finish();
@@ -169,6 +248,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kelvane-batch: %s\n", FailureReport(Outcome).c_str());
     if (Outcome.Stopped)
         std::fprintf(stderr, "kelvane-batch: stopped by Ctrl-C after %d of %zu pictures.\n",
-                     Outcome.Written + int(Outcome.Failures.size()), Files.size());
+                     Outcome.Written + int(Outcome.Failures.size()), Pictures.size());
     return Outcome.Failures.empty() && !Outcome.Stopped ? 0 : ExitFailed;
 }

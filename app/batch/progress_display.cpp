@@ -32,6 +32,14 @@ void TProgressDisplay::Written(const std::string& Path)
     std::fflush(FOut);
 }
 
+void TProgressDisplay::Kept(const std::string& Path)
+{
+    if (!FTerminal)
+        std::fprintf(FOut, "[%3d%%] %s: skipped, %s is newer\n", FPercent, TerminalText(FName).c_str(),
+                     TerminalText(Path).c_str());
+    std::fflush(FOut);
+}
+
 void TProgressDisplay::Warning(const std::string& File, const std::string& Message)
 {
     if (FBarShown) {

@@ -22,6 +22,8 @@ public:
     void Rendered(const std::string& Name, int Percent);
     // The rendered picture has been written to Path.
     void Written(const std::string& Path);
+    // The picture was left alone: its result at Path is newer.
+    void Kept(const std::string& Path);
     // A warning about File (a path): "kelvane-batch: warning: File: Message"
     // on a line of its own; the bar is drawn again below it.
     void Warning(const std::string& File, const std::string& Message);

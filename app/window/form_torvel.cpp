@@ -142,6 +142,9 @@ void TFormTorvel::FormCreate()
     EnableMakeButtons();
     if (bMake1->isEnabled()) FileBox->SetItemIndex(std::max(0, FStart ? FileBox->IndexOf(FStart->Picture) : 0));
     FWorkflow.SetDrawEnabled();
+    // Every option change renders the selected file again: its decoded
+    // picture is kept between those renders.
+    FWorkflow.SetKeepDecodedSource(true);
     Timer1->start();
 }
 
@@ -283,11 +286,15 @@ void TFormTorvel::bMakeAllClick()
         TBusyCursor Busy;
         FEscape->Look();
         TWindowBatchHost Host(*this);
+        // The run takes every file once: keeping its decoded picture would
+        // only cost a copy of each.
+        FWorkflow.SetKeepDecodedSource(false);
         try {
             RunBatch(Host, false, Outcome);
         } catch (const std::exception& Error) {
             End.Error = ErrorText(Error);
         }
+        FWorkflow.SetKeepDecodedSource(true);
         End.OutputFolders = Host.OutputFolders();
     }
     // The run's one report, an error report when anything failed; a window

@@ -13,6 +13,7 @@
 #include "pixel/blur.h"
 #include "pixel/engine_threads.h"
 #include "pixel/fast_bmp.h"
+#include "pixel/random.h"
 #include "pixel/sharpen.h"
 #include "pixel/spray.h"
 #include "pixel/thread_pool.h"
@@ -73,7 +74,7 @@ void BM_BlurOnThreads(benchmark::State& S)
 void BM_SprayOnThreads(benchmark::State& S)
 {
     TThreadPool Pool(int(S.range(1)), 1);
-    Run(S, [&](TFastBmp& B) { SprayWith(Pool, B, int(S.range(0))); });
+    Run(S, [&](TFastBmp& B) { SprayWith(Pool, B, int(S.range(0)), RandSeed); });
 }
 void BM_SprayPlain(benchmark::State& S) { Run(S, [&](TFastBmp& B) { SprayPlain(B, int(S.range(0))); }); }
 

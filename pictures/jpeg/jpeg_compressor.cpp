@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "pictures/jpeg/jpeg_error.h"
+#include "pictures/jpeg/jpeg_metadata.h"
 
 namespace {
 
@@ -98,6 +99,19 @@ bool StartStep(TJpegCompressState* S, int Width, int Height, int Quality)
     return true;
 }
 
+bool MetadataStep(TJpegCompressState* S, std::span<const uint8_t> Exif, std::span<const uint8_t> Icc)
+{
+    if (setjmp(S->Trap.Jump))
+        return false;
+    if (Exif.size() > MaxExifBytes || Icc.size() > MaxIccBytes)
+        ERREXIT(&S->Info, JERR_BAD_LENGTH);
+    if (!Exif.empty())
+        jpeg_write_marker(&S->Info, JPEG_APP0 + 1, Exif.data(), unsigned(Exif.size()));
+    if (!Icc.empty())
+        jpeg_write_icc_profile(&S->Info, Icc.data(), unsigned(Icc.size()));
+    return true;
+}
+
 bool WriteRowsStep(TJpegCompressState* S, const uint8_t* const* Rows, int Count)
 {
     if (setjmp(S->Trap.Jump))
@@ -124,6 +138,12 @@ TJpegCompressor::TJpegCompressor(int Width, int Height, int Quality)
 }
 
 TJpegCompressor::~TJpegCompressor() = default;
+
+void TJpegCompressor::WriteMetadata(std::span<const uint8_t> Exif, std::span<const uint8_t> Icc)
+{
+    if (!MetadataStep(State.get(), Exif, Icc))
+        RaiseJpegError(State->Trap);
+}
 
 void TJpegCompressor::WriteRows(const uint8_t* const* Rows, int Count)
 {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 struct TJpegCompressState;
@@ -19,6 +20,11 @@ public:
     TJpegCompressor(const TJpegCompressor&) = delete;
     TJpegCompressor& operator=(const TJpegCompressor&) = delete;
 
+    // Writes an APP1 marker holding Exif when it is not empty, then the APP2
+    // markers holding Icc when it is not empty, the profile cut into as many
+    // as it takes; before the first row. Raises EJPEG (libjpeg's code for a
+    // bad marker length when Exif passes MaxExifBytes or Icc MaxIccBytes).
+    void WriteMetadata(std::span<const uint8_t> Exif, std::span<const uint8_t> Icc);
     // Compresses the next Count rows, top row first; each row is Width pixels
     // of blue, green, red. Raises EJPEG.
     void WriteRows(const uint8_t* const* Rows, int Count);

@@ -1,6 +1,7 @@
 #include "pictures/jpeg/jpeg_decompressor.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <new>
 #include <string>
 #include <vector>
@@ -50,6 +51,26 @@ bool CreateStep(TJpegDecompressState* S, const uint8_t* Data, size_t Size)
         S->Info.src = S->FileSource->Manager();
     else
         jpeg_mem_src(&S->Info, Data, static_cast<unsigned long>(Size));
+    return true;
+}
+
+bool KeepMarkersStep(TJpegDecompressState* S)
+{
+    if (setjmp(S->Trap.Jump))
+        return false;
+    // 0xFFFF keeps a marker of any length whole.
+    jpeg_save_markers(&S->Info, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_save_markers(&S->Info, JPEG_APP0 + 2, 0xFFFF);
+    return true;
+}
+
+// libjpeg sets the profile's memory aside with malloc; it is handed back in
+// *Profile, to be freed by the caller, also when a later error strikes.
+bool IccProfileStep(TJpegDecompressState* S, JOCTET** Profile, unsigned* Length)
+{
+    if (setjmp(S->Trap.Jump))
+        return false;
+    jpeg_read_icc_profile(&S->Info, Profile, Length);
     return true;
 }
 
@@ -141,10 +162,36 @@ TJpegDecompressor::TJpegDecompressor(const TFileHead& Head)
 
 TJpegDecompressor::~TJpegDecompressor() = default;
 
+void TJpegDecompressor::KeepMetadataMarkers()
+{
+    if (!KeepMarkersStep(State.get()))
+        RaiseJpegError(State->Trap);
+}
+
 void TJpegDecompressor::ReadHeader()
 {
     if (!ReadHeaderStep(State.get()))
         RaiseJpegError(State->Trap);
+}
+
+std::vector<std::span<const uint8_t>> TJpegDecompressor::KeptMarkers(int Marker) const
+{
+    std::vector<std::span<const uint8_t>> Kept;
+    for (jpeg_saved_marker_ptr M = State->Info.marker_list; M; M = M->next)
+        if (M->marker == Marker)
+            Kept.emplace_back(M->data, M->data_length);
+    return Kept;
+}
+
+std::vector<uint8_t> TJpegDecompressor::IccProfile()
+{
+    JOCTET* Profile = nullptr;
+    unsigned Length = 0;
+    const bool Read = IccProfileStep(State.get(), &Profile, &Length);
+    const std::unique_ptr<JOCTET, decltype(&std::free)> Owned(Profile, &std::free);
+    if (!Read)
+        RaiseJpegError(State->Trap);
+    return std::vector<uint8_t>(Profile, Profile + Length);
 }
 
 int TJpegDecompressor::Width() const

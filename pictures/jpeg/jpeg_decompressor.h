@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,19 @@ public:
     TJpegDecompressor(const TJpegDecompressor&) = delete;
     TJpegDecompressor& operator=(const TJpegDecompressor&) = delete;
 
+    // Keeps the APP1 and APP2 markers that reading the header passes, each
+    // whole, for KeptMarkers and IccProfile (before ReadHeader). Raises EJPEG.
+    void KeepMetadataMarkers();
     // Reads the header, from the first byte of the data. Raises EJPEG.
     void ReadHeader();
+    // The payloads of the kept markers of one kind (JPEG_APP0 + n), in the
+    // order of the data (after ReadHeader); they live as long as the
+    // decompressor.
+    std::vector<std::span<const uint8_t>> KeptMarkers(int Marker) const;
+    // The ICC profile pieced together from the kept APP2 markers (after
+    // ReadHeader); empty when there is none or its pieces do not agree, which
+    // libjpeg warns about. Raises EJPEG.
+    std::vector<uint8_t> IccProfile();
     int Width() const;
     int Height() const;
     // The file has one gray channel.

@@ -59,7 +59,7 @@ std::vector<uint8_t> TJPEGImage::SaveToBytes() const
         return FData;
     if (FBitmap.Empty())
         throw EInvalidGraphic("There is no picture to write");
-    return EncodeJpeg(FBitmap, CompressionQuality);
+    return EncodeJpeg(FBitmap, CompressionQuality, Metadata);
 }
 
 void TJPEGImage::SaveToFile(const std::string& FileName) const

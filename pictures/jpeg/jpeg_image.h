@@ -12,6 +12,7 @@
 
 #include "pictures/bitmap.h"
 #include "pictures/graphic.h"
+#include "pictures/jpeg/jpeg_metadata.h"
 
 class TJPEGImage : public TGraphic {
 public:
@@ -38,8 +39,8 @@ public:
     void Assign(const TBitmap& Bitmap);
 
     // The JPEG file: the data read, or the taken bitmap compressed at
-    // CompressionQuality. An image without pixels has nothing to give and
-    // raises EInvalidGraphic.
+    // CompressionQuality with Metadata. An image without pixels has nothing
+    // to give and raises EInvalidGraphic.
     std::vector<uint8_t> SaveToBytes() const;
     // Writes SaveToBytes() atomically: a failed write leaves the file that
     // stood there before, or none.
@@ -47,6 +48,8 @@ public:
 
     // 1 (smallest file) to 100 (best picture).
     int CompressionQuality = DefaultQuality;
+    // The EXIF block and colour profile a compressed bitmap carries; none at first.
+    TJpegMetadata Metadata;
 
 private:
     std::vector<uint8_t> FData;

@@ -12,7 +12,13 @@ TEST(BatchArguments, DefaultsAreTheWindowsFirstRun)
 {
     const TBatchArguments A = Parse({"pics"});
     const TScaleOptions& O = A.Options;
-    EXPECT_EQ(A.Folder, "pics");
+    EXPECT_EQ(A.Folders, std::vector<std::string>{"pics"});
+    EXPECT_EQ(A.Jobs, 0);
+    EXPECT_TRUE(A.Output.empty());
+    EXPECT_FALSE(A.SkipExisting);
+    EXPECT_FALSE(O.AutoOrient);
+    EXPECT_FALSE(O.ShrinkOnly);
+    EXPECT_FALSE(O.KeepMetadata);
     EXPECT_EQ(O.BoxWidth, 400);
     EXPECT_EQ(O.BoxHeight, 300);
     EXPECT_EQ(O.SidePriority, 0);
@@ -36,7 +42,8 @@ TEST(BatchArguments, EveryOptionReachesItsField)
     const TBatchArguments A =
         Parse({"--width", "1600", "--height=1200", "--priority", "none", "--no-center", "--fit", "--tile",
                "--no-filter", "--gray", "--flip", "--flop", "--sharpness", "-5", "--spray=99", "--rotate", "90ccw",
-               "--bmp", "--quality", "1", "--keep-going", "dir"});
+               "--bmp", "--quality", "1", "--keep-going", "--auto-orient", "--shrink-only", "--keep-metadata",
+               "--jobs", "3", "--output=out", "--skip-existing", "dir", "more"});
     const TScaleOptions& O = A.Options;
     EXPECT_EQ(O.BoxWidth, 1600);
     EXPECT_EQ(O.BoxHeight, 1200);
@@ -53,8 +60,14 @@ TEST(BatchArguments, EveryOptionReachesItsField)
     EXPECT_EQ(O.Rotation, 3);
     EXPECT_FALSE(O.Jpg);
     EXPECT_EQ(O.Quality, 1);
+    EXPECT_TRUE(O.AutoOrient);
+    EXPECT_TRUE(O.ShrinkOnly);
+    EXPECT_TRUE(O.KeepMetadata);
     EXPECT_TRUE(A.KeepGoing);
-    EXPECT_EQ(A.Folder, "dir");
+    EXPECT_EQ(A.Jobs, 3);
+    EXPECT_EQ(A.Output, "out");
+    EXPECT_TRUE(A.SkipExisting);
+    EXPECT_EQ(A.Folders, (std::vector<std::string>{"dir", "more"}));
 }
 
 TEST(BatchArguments, ChoicesMapToTheControlsValues)
@@ -91,7 +104,7 @@ TEST(BatchArguments, HelpAndVersionNeedNoFolder)
     EXPECT_TRUE(Parse({"--help"}).Help);
     EXPECT_TRUE(Parse({"-h"}).Help);
     EXPECT_TRUE(Parse({"--version"}).Version);
-    EXPECT_EQ(Parse({"--", "--odd-folder"}).Folder, "--odd-folder");
+    EXPECT_EQ(Parse({"--", "--odd-folder"}).Folders, std::vector<std::string>{"--odd-folder"});
 }
 
 TEST(BatchArguments, MalformedCommandLinesAreRefused)
@@ -117,7 +130,12 @@ TEST(BatchArguments, MalformedCommandLinesAreRefused)
         {"--frobnicate", "d"},
         {"-x", "d"},
         {"-h=1", "d"},
-        {"one", "two"},
+        {"--jobs", "0", "d"},
+        {"--jobs", "257", "d"},
+        {"--jobs", "d"},
+        {"--output", "", "d"},
+        {"--skip-existing=1", "d"},
+        {"--keep-going=yes", "d"},
     };
     for (const auto& Args : Bad) {
         std::string Line;

@@ -104,6 +104,7 @@ protected:
     }
     fs::path CoreFolder() const { return Root.Path() / "core"; }
     fs::path ToolFolder() const { return Root.Path() / "tool"; }
+    void InterruptAfterFirstLine(const char* Jobs, int MostLines);
 
     TTempFolder Root;
 };
@@ -162,7 +163,7 @@ TEST_F(BatchTool, BadCommandLinesExitWithTwoAndWriteNothing)
     const std::string Folder = Quoted(ToolFolder());
     for (const std::string& Arguments :
          {"--width 0 " + Folder, "--quality 101 " + Folder, "--rotate 45 " + Folder, "--colour " + Folder,
-         std::string(""), Quoted(Root.Path() / "missing"), Quoted(ToolFolder() / "lb.bmp"), Folder + " " + Folder}) {
+         std::string(""), Quoted(Root.Path() / "missing"), Quoted(ToolFolder() / "lb.bmp"), Folder + " " + Quoted(Root.Path() / "missing")}) {
         const TRun Run = RunBatchProgram(Arguments, Root.Path());
         EXPECT_EQ(Run.Status, 2) << Arguments;
         EXPECT_NE(Run.Err.find("kelvane-batch: "), std::string::npos) << Arguments;
@@ -220,9 +221,20 @@ TEST_F(BatchTool, UnwritableOutputFolderFailsEveryJpegAndGoesOn)
     EXPECT_NE(Run.Err.find("8 pictures could not be written"), std::string::npos) << Run.Err;
 }
 
-// Ctrl-C once the first picture is written: the picture in progress is
+// Ctrl-C once the first picture is written: the pictures in progress are
 // finished, the rest is left, and the status says the run did not complete.
-TEST_F(BatchTool, InterruptFinishesThePictureInProgressThenStops)
+// The signal comes a moment after the line, when the run may have taken up
+// one picture more: one or two in progress with one job, and up to three
+// with two jobs (two rendered, one being written).
+TEST_F(BatchTool, InterruptFinishesThePicturesInProgressThenStops)
+{
+    for (const auto& [Jobs, MostLines] : {std::pair{"1", 3}, std::pair{"2", 5}}) {
+        fs::remove_all(ToolFolder() / "jpg");
+        InterruptAfterFirstLine(Jobs, MostLines);
+    }
+}
+
+void BatchTool::InterruptAfterFirstLine(const char* Jobs, int MostLines)
 {
     int Out[2];
     ASSERT_EQ(pipe(Out), 0);
@@ -234,8 +246,8 @@ TEST_F(BatchTool, InterruptFinishesThePictureInProgressThenStops)
         const int Null = open("/dev/null", O_WRONLY);
         dup2(Null, STDERR_FILENO);
         close(Out[0]);
-        execl(KELVANE_BATCH_PROGRAM, "kelvane-batch", "--width", "2000", "--height", "1500", Folder.c_str(),
-              static_cast<char*>(nullptr));
+        execl(KELVANE_BATCH_PROGRAM, "kelvane-batch", "--jobs", Jobs, "--width", "2000", "--height", "1500",
+              Folder.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(Out[1]);
@@ -252,9 +264,11 @@ TEST_F(BatchTool, InterruptFinishesThePictureInProgressThenStops)
     ASSERT_TRUE(WIFEXITED(Status)) << "ended by a signal";
     EXPECT_EQ(WEXITSTATUS(Status), 1);
     const auto Lines = std::count(Printed.begin(), Printed.end(), '\n');
-    EXPECT_GE(Lines, 1);
-    EXPECT_LE(Lines, 3) << Printed;
-    EXPECT_EQ(Contents(ToolFolder() / "jpg").size(), size_t(Lines));
+    EXPECT_GE(Lines, 1) << Jobs;
+    EXPECT_LE(Lines, MostLines) << Jobs << ": " << Printed;
+    EXPECT_EQ(Contents(ToolFolder() / "jpg").size(), size_t(Lines)) << Jobs;
+    for (const auto& [Name, Bytes] : Contents(ToolFolder() / "jpg"))
+        EXPECT_TRUE(Bytes.size() > 4 && Bytes[Bytes.size() - 2] == 0xFF && Bytes.back() == 0xD9) << Name;
 }
 
 // A 1x3 picture in a 1x1 box, not centred, side priority N: the result is 0

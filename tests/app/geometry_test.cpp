@@ -159,6 +159,45 @@ TEST(Geometry, QuarterTurnExchangesTheResultSize)
     EXPECT_EQ(G, (TTargetGeometry{200, 400, 100, -50}));
 }
 
+// Shrink-only holds the result to the source: a result that would pass it in
+// either direction takes the source's size, centred in the box; "Fit" holds
+// each side on its own; "Tile" and results within the source are unchanged.
+TEST(Geometry, ShrinkOnlyNeverPassesTheSource)
+{
+    struct TCase {
+        int SourceWidth, SourceHeight, Priority;
+        bool Fit, Tile;
+        TTargetGeometry Want;
+        TDestinationSize Buffer;
+    };
+    const TCase Cases[] = {
+        {100, 50, 0, false, false, {100, 50, 150, 125}, {100, 50}},      // enlarged 4x: kept
+        {1000, 500, 0, false, false, {400, 200, 0, 50}, {400, 200}},     // shrunk: as without
+        {300, 100, 1, false, false, {300, 100, 50, 100}, {300, 100}},    // covering would be 900 wide
+        {350, 400, 2, false, false, {350, 400, 25, -50}, {350, 400}},    // width 400 > 350
+        {500, 200, 0, true, false, {400, 200, 0, 0}, {400, 200}},        // fit: height held
+        {100, 500, -1, true, false, {100, 300, 0, 0}, {100, 300}},       // fit: width held
+        {100, 50, 0, false, true, {400, 200, 0, 0}, {400, 300}},         // tile: unchanged
+    };
+    for (const TCase& C : Cases) {
+        TScaleOptions O;
+        O.SidePriority = C.Priority;
+        O.Fit = C.Fit;
+        O.Tile = C.Tile;
+        O.ShrinkOnly = true;
+        TTargetGeometry G = SourceGeometry(double(C.SourceWidth) / C.SourceHeight, C.SourceWidth, C.SourceHeight, O);
+        const TDestinationSize Buffer = DestinationSize(G, O);
+        ApplyOverrides(G, O);
+        EXPECT_EQ(G, C.Want) << C.SourceWidth << "x" << C.SourceHeight << " priority " << C.Priority;
+        EXPECT_EQ(Buffer.Width, C.Buffer.Width) << C.SourceWidth << "x" << C.SourceHeight;
+        EXPECT_EQ(Buffer.Height, C.Buffer.Height) << C.SourceWidth << "x" << C.SourceHeight;
+        // Off, the same source gets the rule's own geometry.
+        O.ShrinkOnly = false;
+        EXPECT_EQ(SourceGeometry(double(C.SourceWidth) / C.SourceHeight, C.SourceWidth, C.SourceHeight, O),
+                  ComputeGeometry(double(C.SourceWidth) / C.SourceHeight, 400, 300, C.Priority));
+    }
+}
+
 TEST(ScaleOptions, DefaultsOfAFirstStart)
 {
     const TScaleOptions O;

@@ -2,7 +2,7 @@
 // and goes through the fuzzers' own body here, so that the ordinary test run
 // (and its sanitizer build) proves each fault stays fixed. The corpus goes
 // through the same body under every picture extension, as a user may give a
-// file any name.
+// file any name, and through the metadata fuzzer's body.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fuzz/exercise_input.h"
+#include "fuzz/exercise_metadata.h"
 
 namespace {
 
@@ -48,6 +49,18 @@ TEST(FuzzRegressions, EveryKeptInputLoadsOrFailsWithAMessage)
     for (const auto& [Target, Extension] : Targets)
         for (const fs::path& Input : FilesUnder(Kept / Target))
             Exercise(Extension, Input);
+}
+
+TEST(FuzzRegressions, MetadataOfEveryKeptInputAndCorpusFile)
+{
+    std::vector<fs::path> Inputs = FilesUnder(fs::path(KELVANE_SOURCE_DIR) / "fuzz" / "regressions" / "metadata");
+    for (const fs::path& Input : FilesUnder(KELVANE_TESTDATA))
+        Inputs.push_back(Input);
+    for (const fs::path& Input : Inputs) {
+        SCOPED_TRACE(Input.string());
+        const std::vector<uint8_t> Data = ReadAll(Input);
+        KelvaneFuzz::ExerciseMetadata(Data.data(), Data.size());
+    }
 }
 
 TEST(FuzzRegressions, EveryCorpusFileUnderEveryExtension)

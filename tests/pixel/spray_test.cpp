@@ -92,11 +92,15 @@ TEST(Spray, GroupsAndThreadsGiveThePlainBytesAndState)
         SprayPlain(Want, A);
         const uint32_t End = RandSeed;
         for (TThreadPool* Pool : {&OneThread, &Threads}) {
+            // A generator of its own continues the same sequence and leaves
+            // the program's untouched.
             TFastBmp Got = TFastBmp::CreateCopy(Picture);
-            RandSeed = Start;
-            SprayWith(*Pool, Got, A);
+            RandSeed = ~Start;
+            uint32_t Generator = Start;
+            SprayWith(*Pool, Got, A, Generator);
             ASSERT_EQ(AllBytes(Got), AllBytes(Want)) << W << "x" << H << " amount " << A << ", " << Pool->Threads();
-            ASSERT_EQ(RandSeed, End) << W << "x" << H << " amount " << A << ", " << Pool->Threads();
+            ASSERT_EQ(Generator, End) << W << "x" << H << " amount " << A << ", " << Pool->Threads();
+            ASSERT_EQ(RandSeed, ~Start);
         }
     }
 }

@@ -192,6 +192,29 @@ TEST_F(MainWindowTest, ClickingTheSelectedFileLoadsItAgain)
     EXPECT_TRUE(Title().endsWith(" 31x21"));
 }
 
+// An option change renders the selected file's picture kept from the render
+// before; "Make all pictures" reads every file it writes.
+TEST_F(MainWindowTest, OptionChangesRenderTheKeptPictureAndARunReadsEveryFile)
+{
+    fs::path Pictures = Folder("pics");
+    WriteBmp(Pictures / "a.bmp", 30, 20);
+    StartIn(Pictures);
+    FireDelay();
+    const TSessionResult& Session = Form->Workflow().LastSession();
+    EXPECT_TRUE(Session.Decoded);
+    auto* cbGray = Child<QCheckBox>("cbGray");
+    cbGray->click();
+    EXPECT_FALSE(Session.Decoded);
+    EXPECT_TRUE(Title().endsWith(" 30x20"));
+    Child<QPushButton>("bMakeAll")->click();
+    EXPECT_TRUE(Session.Decoded);
+    cbGray->click();
+    EXPECT_TRUE(Session.Decoded);
+    cbGray->click();
+    EXPECT_FALSE(Session.Decoded);
+    EXPECT_TRUE(Errors.isEmpty());
+}
+
 TEST_F(MainWindowTest, TileIsEnabledOnlyForASourceSmallerThanTheBoxBothWays)
 {
     fs::path Pictures = Folder("pics");

@@ -1,0 +1,161 @@
+#include "app/batch/parallel_batch.h"
+
+#include <utility>
+
+#include "app/batch/picture_output.h"
+#include "app/workflow.h"
+#include "pixel/random.h"
+
+// A worker's picture takes its place in the sequence of draws.
+class TParallelBatch::TDraws : public TSprayDraws {
+public:
+    TDraws(TParallelBatch& Batch, int Index) : FBatch(Batch), FIndex(Index) {}
+
+    uint32_t& StartFor(uint64_t Draws) override
+    {
+        FState = FBatch.StateBefore(FIndex);
+        FBatch.NoteDraws(FIndex, Draws);
+        FDrawn = true;
+        return FState;
+    }
+    // A picture that ended without spraying drew nothing.
+    void Finish()
+    {
+        if (!FDrawn) {
+            FBatch.StateBefore(FIndex);
+            FBatch.NoteDraws(FIndex, 0);
+        }
+    }
+
+private:
+    TParallelBatch& FBatch;
+    const int FIndex;
+    uint32_t FState = 0;
+    bool FDrawn = false;
+};
+
+TParallelBatch::TParallelBatch(std::vector<TBatchPicture> Pictures, const TScaleOptions& Options,
+                               TProgressDisplay& Display, const std::atomic<bool>& Interrupted, int Jobs)
+    : FPictures(std::move(Pictures)), FOptions(Options), FDisplay(Display), FInterrupted(Interrupted), FJobs(Jobs),
+      FRendered(FPictures.size()), FStates(FPictures.size() + 1)
+{
+    FStates[0] = RandSeed;
+    for (int I = 0; I < FJobs; ++I)
+        FWorkers.emplace_back([this] { Work(); });
+}
+
+TParallelBatch::~TParallelBatch()
+{
+    {
+        std::lock_guard Hold(FLock);
+        FStopping = true;
+    }
+    FChanged.notify_all();
+    FWorkers.clear();
+    // Every picture up to the selected one has ended, so the state after it is known.
+    if (FSelected >= 0)
+        RandSeed = *FStates[size_t(FSelected) + 1];
+}
+
+void TParallelBatch::Work()
+{
+    TWorkflow Core;
+    Core.SetDrawEnabled();
+    for (;;) {
+        int Index = 0;
+        {
+            std::unique_lock Hold(FLock);
+            FChanged.wait(Hold, [this] {
+                return FStopping || FNext == int(FPictures.size()) || FInterrupted.load() || FNext < FTaken + FJobs;
+            });
+            if (FStopping || FNext == int(FPictures.size()) || FInterrupted.load())
+                return;
+            Index = FNext++;
+        }
+        const TBatchPicture& Picture = FPictures[size_t(Index)];
+        TRendered Result;
+        TDraws Draws(*this, Index);
+        if (!Picture.UpToDate) {
+            Core.SetSprayDraws(&Draws);
+            try {
+                Result.Warnings = Core.FileBoxClick(Picture.Path(), FOptions).Warnings;
+                Result.Preview = std::move(Core.Preview());
+                Result.Metadata = Core.LastSession().Metadata;
+            } catch (...) {
+                Result.Error = std::current_exception();
+            }
+            Core.SetSprayDraws(nullptr);
+        }
+        Draws.Finish();
+        Result.Done = true;
+        {
+            std::lock_guard Hold(FLock);
+            FRendered[size_t(Index)] = std::move(Result);
+        }
+        FChanged.notify_all();
+    }
+}
+
+uint32_t TParallelBatch::StateBefore(int Index)
+{
+    std::unique_lock Hold(FLock);
+    FChanged.wait(Hold, [&] { return FStates[size_t(Index)].has_value(); });
+    return *FStates[size_t(Index)];
+}
+
+void TParallelBatch::NoteDraws(int Index, uint64_t Draws)
+{
+    {
+        std::lock_guard Hold(FLock);
+        FStates[size_t(Index) + 1] = RandomJumpOver(Draws)(*FStates[size_t(Index)]);
+    }
+    FChanged.notify_all();
+}
+
+std::string TParallelBatch::SelectFile(int Index)
+{
+    FSelected = Index;
+    return FPictures[size_t(Index)].Shown;
+}
+
+std::vector<std::string> TParallelBatch::RunSession()
+{
+    TRendered Result;
+    {
+        std::unique_lock Hold(FLock);
+        // Nothing started after a Ctrl-C: the loop stops before it gets here.
+        FChanged.wait(Hold, [this] { return FRendered[size_t(FSelected)].Done; });
+        Result = std::exchange(FRendered[size_t(FSelected)], TRendered());
+        FTaken = FSelected + 1;
+    }
+    FChanged.notify_all();
+    const TBatchPicture& Picture = FPictures[size_t(FSelected)];
+    for (const std::string& Warning : Result.Warnings)
+        FDisplay.Warning(Picture.Path(), Warning);
+    if (Result.Error)
+        std::rethrow_exception(Result.Error);
+    FWriting = std::move(Result);
+    return FWriting.Warnings;
+}
+
+void TParallelBatch::ShowPercentage(int Percent)
+{
+    FDisplay.Rendered(FPictures[size_t(FSelected)].Shown, Percent);
+}
+
+void TParallelBatch::MakePicture()
+{
+    TRendered Writing = std::exchange(FWriting, TRendered());
+    WriteBatchPicture(Writing.Preview, Writing.Metadata, FPictures[size_t(FSelected)], FOptions, FDisplay);
+}
+
+bool TParallelBatch::StopRequested()
+{
+    if (!FInterrupted.load())
+        return false;
+    std::lock_guard Hold(FLock);
+    // Workers check the request before they take a picture, so none is taken
+    // after this one once the loop has caught up with them.
+    FChanged.notify_all();
+    return FSelected + 1 >= FNext;
+}

@@ -1,0 +1,42 @@
+#include "app/batch/picture_output.h"
+
+#include "app/output.h"
+#include "pictures/jpeg/exif_metadata.h"
+
+namespace {
+
+// The orientation a copied EXIF block gives the result: the source's while
+// the result stands as the source was stored, 1 once the picture was turned
+// upright or turned or mirrored by the options, as viewers would otherwise
+// turn the result once more.
+int OutputOrientation(const TJpegMetadata& Source, const TScaleOptions& Options)
+{
+    if (Options.AutoOrient || Options.Rotation != 0 || Options.Flip || Options.Flop)
+        return 1;
+    return ExifOrientation(Source.Exif, nullptr);
+}
+
+}  // namespace
+
+void WriteBatchPicture(TPicture& Preview, const TJpegMetadata& Source, const TBatchPicture& Picture,
+                       const TScaleOptions& Options, TProgressDisplay& Display)
+{
+    if (Picture.UpToDate) {
+        Display.Kept(Picture.Output);
+        return;
+    }
+    TJpegMetadata Kept;
+    const TGraphic* Result = Preview.Graphic();
+    if (Options.KeepMetadata && Options.Jpg && Result && !Result->Empty()) {
+        Kept.Icc = Source.Icc;
+        if (!Source.Exif.empty()) {
+            // The EXIF block describes the written picture: its size, its
+            // orientation, and no thumbnail of the source.
+            Kept.Exif = ExifForOutput(Source.Exif, Result->Width(), Result->Height(), OutputOrientation(Source, Options));
+            if (Kept.Exif.empty())
+                Display.Warning(Picture.Path(), "damaged EXIF data; not copied");
+        }
+    }
+    MakePictureIn(Preview, Picture.OutputFolder, Picture.Name, Options.Jpg, Options.Quality, Kept);
+    Display.Written(Picture.Output);
+}

@@ -1,0 +1,15 @@
+// The write of one rendered picture of a kelvane-batch run, whichever thread
+// rendered it: "Make Picture" into the picture's output folder, then its
+// line; for a picture whose result is up to date, the line alone.
+#pragma once
+
+#include "app/batch/batch_picture.h"
+#include "app/batch/progress_display.h"
+#include "app/geometry.h"
+#include "pictures/jpeg/jpeg_metadata.h"
+#include "pictures/picture.h"
+
+// Source: what the picture's file carries beside its pixels, which a JPEG
+// result takes over with KeepMetadata.
+void WriteBatchPicture(TPicture& Preview, const TJpegMetadata& Source, const TBatchPicture& Picture,
+                       const TScaleOptions& Options, TProgressDisplay& Display);

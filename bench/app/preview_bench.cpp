@@ -1,0 +1,47 @@
+// The window's preview keeping up with the user: an option changed while a
+// 12-megapixel JPEG photograph is selected, from the change to the new
+// preview picture, as the window runs it (ShowResult, then the session).
+// The photograph was selected and decoded once before; the figure to read is
+// the time per option change. The same change with every session reading
+// the file again shows what keeping its decoded picture saves.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/workflow.h"
+#include "bench/support/bench_photo.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void OptionChange(benchmark::State& State, bool Keep)
+{
+    const fs::path Folder = fs::temp_directory_path() / "kelvane_preview_bench";
+    fs::create_directories(Folder);
+    const std::string Photo = BenchPhoto(Folder, "photo.jpg");
+    // The window's first run: a 400 x 300 box, every option at its default.
+    TScaleOptions Options;
+    TWorkflow Core;
+    Core.SetDrawEnabled();
+    Core.SetKeepDecodedSource(Keep);
+    Core.FileBoxClick(Photo, Options);
+    for (auto _ : State) {
+        Options.Gray = !Options.Gray;
+        Core.ShowResult(Options);
+        if (Core.FileBoxClick(Photo, Options).Decoded == Keep) {
+            State.SkipWithError("the session did not take the picture as intended");
+            break;
+        }
+    }
+    fs::remove_all(Folder);
+}
+
+void BM_OptionChangeOn12MpJpeg(benchmark::State& State) { OptionChange(State, true); }
+void BM_OptionChangeOn12MpJpegDecodingAgain(benchmark::State& State) { OptionChange(State, false); }
+
+BENCHMARK(BM_OptionChangeOn12MpJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OptionChangeOn12MpJpegDecodingAgain)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,57 @@
+// What the metadata fuzzer does with one input, and what the test suite does
+// again with every input kept from its findings and with the corpus: the
+// input is read as a JPEG file's metadata; its EXIF block, and the input
+// itself taken as an EXIF block, are read for their orientation and rewritten
+// for a written picture; the rewritten block and the profile are written into
+// a JPEG file, which must give them back unchanged. Bad data raises nothing;
+// nothing may crash, leak or hang.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "pictures/jpeg/exif_metadata.h"
+#include "pictures/jpeg/jpeg_codec.h"
+#include "pictures/jpeg/jpeg_metadata.h"
+
+namespace KelvaneFuzz {
+
+inline void Require(bool Holds)
+{
+    if (!Holds)
+        std::abort();
+}
+
+inline void ExerciseExif(std::span<const uint8_t> Exif, const std::vector<uint8_t>& Icc)
+{
+    std::string Warning;
+    const int Orientation = ExifOrientation(Exif, &Warning);
+    Require(Orientation >= 1 && Orientation <= 8);
+    const TJpegMetadata Written{ExifForOutput(Exif, 3, 2, Orientation), Icc};
+    Require(Written.Exif.size() <= MaxExifBytes);
+    if (!Written.Exif.empty()) {
+        std::string Again;
+        Require(ExifOrientation(Written.Exif, &Again) == Orientation && Again.empty());
+    }
+    if (Written.Exif.empty() && Written.Icc.empty())
+        return;
+    TBitmap Pixel;
+    Pixel.SetFormat(24, {});
+    Pixel.SetSize(1, 1);
+    const TJpegMetadata Back = ReadJpegMetadata(EncodeJpeg(Pixel, 50, Written));
+    Require(Back.Exif == Written.Exif && Back.Icc == Written.Icc);
+}
+
+inline void ExerciseMetadata(const uint8_t* Data, size_t Size)
+{
+    const std::span<const uint8_t> Input(Data, Size);
+    const TJpegMetadata Read = ReadJpegMetadata(Input);
+    Require(Read.Exif.size() <= MaxExifBytes && Read.Icc.size() <= MaxIccBytes);
+    ExerciseExif(Read.Exif, Read.Icc);
+    ExerciseExif(Input, {});
+}
+
+}  // namespace KelvaneFuzz

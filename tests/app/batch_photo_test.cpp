@@ -1,0 +1,271 @@
+// kelvane-batch's options for photos from phones and cameras, run as a user
+// runs them: pictures turned upright by their EXIF orientation, EXIF data and
+// colour profile carried into the result, shrink-only, an output folder,
+// results that meet, and results left alone when up to date.
+#include <gtest/gtest.h>
+
+#include <libexif/exif-data.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+
+#include "pictures/jpeg/exif_metadata.h"
+#include "pictures/jpeg/jpeg_codec.h"
+#include "pictures/jpeg/jpeg_metadata.h"
+#include "pictures/picture.h"
+#include "tests/support/exif_blocks.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TRun {
+    int Status;
+    std::string Out, Err;
+};
+
+TRun Batch(const std::string& Arguments, const fs::path& Scratch)
+{
+    const fs::path Out = Scratch / "stdout.txt", Err = Scratch / "stderr.txt";
+    const std::string Command = std::string("'") + KELVANE_BATCH_PROGRAM + "' " + Arguments + " >'" + Out.string() +
+                                "' 2>'" + Err.string() + "' </dev/null";
+    const int Raw = std::system(Command.c_str());
+    const auto Read = [](const fs::path& P) {
+        std::ifstream In(P);
+        return std::string(std::istreambuf_iterator<char>(In), {});
+    };
+    return {WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1, Read(Out), Read(Err)};
+}
+
+std::string Quoted(const fs::path& P) { return "'" + P.string() + "'"; }
+
+// The four quarters of a stored 64 x 32 picture, in blue, green, red.
+struct TColour {
+    int B, G, R;
+};
+constexpr TColour Red{0, 0, 255}, Green{0, 255, 0}, Blue{255, 0, 0}, White{255, 255, 255};
+
+// Red top left, green top right, blue bottom left, white bottom right.
+TBitmap Quarters()
+{
+    TBitmap B;
+    B.SetFormat(24, {});
+    B.SetSize(64, 32);
+    for (int Y = 0; Y < 32; ++Y)
+        for (int X = 0; X < 64; ++X) {
+            const TColour C = Y < 16 ? (X < 32 ? Red : Green) : (X < 32 ? Blue : White);
+            uint8_t* P = B.ScanLine(Y) + 3 * X;
+            P[0] = uint8_t(C.B), P[1] = uint8_t(C.G), P[2] = uint8_t(C.R);
+        }
+    return B;
+}
+
+void WriteJpeg(const fs::path& File, const TJpegMetadata& Metadata)
+{
+    const TBytes Bytes = EncodeJpeg(Quarters(), 100, Metadata);
+    std::ofstream(File, std::ios::binary).write(reinterpret_cast<const char*>(Bytes.data()), std::streamsize(Bytes.size()));
+}
+
+TBitmap LoadBitmap(const fs::path& File)
+{
+    TPicture Picture;
+    LoadPictureFile(Picture, File.string());
+    return Picture.Bitmap();
+}
+
+// The colour in the middle of the picture's quarter (Right, Bottom).
+TColour QuarterColour(const TBitmap& B, bool Right, bool Bottom)
+{
+    TBitmap Copy = B;
+    const int X = B.Width() / 4 + (Right ? B.Width() / 2 : 0);
+    const int Y = B.Height() / 4 + (Bottom ? B.Height() / 2 : 0);
+    const uint8_t* P = Copy.ScanLine(Y) + 3 * X;
+    return {P[0], P[1], P[2]};
+}
+
+bool Near(TColour A, TColour B)
+{
+    return std::abs(A.B - B.B) < 40 && std::abs(A.G - B.G) < 40 && std::abs(A.R - B.R) < 40;
+}
+
+class BatchPhotos : public testing::Test {
+protected:
+    BatchPhotos() { fs::create_directories(In()); }
+    fs::path In() const { return Root.Path() / "in"; }
+    TTempFolder Root;
+};
+
+// Each orientation, turned upright: the result has the upright size, and its
+// quarters the colours the stored picture's quarters take when turned.
+TEST_F(BatchPhotos, AutoOrientTurnsEachOrientationUpright)
+{
+    struct TCase {
+        int Orientation;
+        TColour TopLeft, TopRight, BottomLeft, BottomRight;
+    };
+    const TCase Cases[] = {
+        {1, Red, Green, Blue, White}, {2, Green, Red, White, Blue}, {3, White, Blue, Green, Red},
+        {4, Blue, White, Red, Green}, {5, Red, Blue, Green, White}, {6, Blue, Red, White, Green},
+        {7, White, Green, Blue, Red}, {8, Green, White, Red, Blue},
+    };
+    for (const TCase& C : Cases) {
+        TExifSpec Spec;
+        Spec.Orientation = C.Orientation;
+        WriteJpeg(In() / ("o" + std::to_string(C.Orientation) + ".jpg"), {MakeExif(Spec), {}});
+    }
+    // The box is large enough for either way up; no scaling, no sharpening.
+    const TRun Run = Batch("--auto-orient --width 64 --height 64 --no-center --sharpness 0 --bmp " + Quoted(In()),
+                           Root.Path());
+    ASSERT_EQ(Run.Status, 0) << Run.Err;
+    for (const TCase& C : Cases) {
+        const TBitmap B = LoadBitmap(In() / "bmp" / ("o" + std::to_string(C.Orientation) + ".bmp"));
+        const bool Turned = C.Orientation >= 5;
+        EXPECT_EQ(B.Width(), Turned ? 32 : 64) << C.Orientation;
+        EXPECT_EQ(B.Height(), Turned ? 64 : 32) << C.Orientation;
+        EXPECT_TRUE(Near(QuarterColour(B, false, false), C.TopLeft)) << C.Orientation;
+        EXPECT_TRUE(Near(QuarterColour(B, true, false), C.TopRight)) << C.Orientation;
+        EXPECT_TRUE(Near(QuarterColour(B, false, true), C.BottomLeft)) << C.Orientation;
+        EXPECT_TRUE(Near(QuarterColour(B, true, true), C.BottomRight)) << C.Orientation;
+    }
+}
+
+// The EXIF block and a profile too large for one marker reach the result: the
+// profile unchanged, the block with the result's size, no thumbnail, and the
+// orientation 1 once the picture was turned upright or turned by the
+// options, the source's otherwise.
+TEST_F(BatchPhotos, KeepMetadataCarriesExifAndProfile)
+{
+    const TBytes Profile = FakeProfile(150000);
+    WriteJpeg(In() / "phone.jpg", {MakeExif({}), Profile});
+    struct TCase {
+        const char* Options;
+        int Orientation, Width, Height;
+    };
+    const TCase Cases[] = {
+        {"--keep-metadata --auto-orient", 1, 50, 100},
+        {"--keep-metadata", 6, 100, 50},
+        {"--keep-metadata --flip", 1, 100, 50},
+        {"--keep-metadata --rotate 90cw", 1, 50, 100},
+    };
+    for (const TCase& C : Cases) {
+        const TRun Run = Batch(std::string(C.Options) + " --width 100 --height 100 --no-center " + Quoted(In()),
+                               Root.Path());
+        ASSERT_EQ(Run.Status, 0) << C.Options << ": " << Run.Err;
+        const TBytes Written = ReadBytes(In() / "jpg" / "phone.jpg");
+        const TJpegMetadata Got = ReadJpegMetadata(Written);
+        EXPECT_EQ(Got.Icc, Profile) << C.Options;
+        ASSERT_FALSE(Got.Exif.empty()) << C.Options;
+        std::string Warning;
+        EXPECT_EQ(ExifOrientation(Got.Exif, &Warning), C.Orientation) << C.Options;
+        EXPECT_EQ(Warning, "") << C.Options;
+        const TExif Exif = Parse(Got.Exif);
+        EXPECT_EQ(Number(Exif, EXIF_IFD_EXIF, EXIF_TAG_PIXEL_X_DIMENSION).second, uint32_t(C.Width)) << C.Options;
+        EXPECT_EQ(Number(Exif, EXIF_IFD_EXIF, EXIF_TAG_PIXEL_Y_DIMENSION).second, uint32_t(C.Height)) << C.Options;
+        EXPECT_EQ(Exif->size, 0u) << C.Options << ": the thumbnail is left out";
+        const TBitmap B = LoadBitmap(In() / "jpg" / "phone.jpg");
+        EXPECT_EQ(B.Width(), C.Width) << C.Options;
+        EXPECT_EQ(B.Height(), C.Height) << C.Options;
+    }
+    // Without the option, the result is what it always was.
+    ASSERT_EQ(Batch("--width 100 --height 100 --no-center " + Quoted(In()), Root.Path()).Status, 0);
+    EXPECT_EQ(ReadJpegMetadata(ReadBytes(In() / "jpg" / "phone.jpg")).Exif, TBytes{});
+}
+
+// A damaged EXIF block is a warning: the picture is taken as stored, written,
+// and its block is not copied.
+TEST_F(BatchPhotos, DamagedExifIsAWarningAndThePictureIsTakenAsStored)
+{
+    // The first directory lies far past the block's end.
+    static const char Garbage[] = "Exif\0\0II*\0\xff\xff\xff\x7f" "garbage";
+    WriteJpeg(In() / "odd.jpg", {TBytes(Garbage, Garbage + sizeof Garbage - 1), {}});
+    const TRun Run = Batch("--auto-orient --keep-metadata --width 64 --height 64 --no-center " + Quoted(In()),
+                           Root.Path());
+    EXPECT_EQ(Run.Status, 0) << Run.Err;
+    EXPECT_NE(Run.Err.find("odd.jpg: damaged EXIF data; orientation not applied"), std::string::npos) << Run.Err;
+    const TBytes Written = ReadBytes(In() / "jpg" / "odd.jpg");
+    EXPECT_EQ(ReadJpegMetadata(Written).Exif, TBytes{});
+    const TBitmap B = LoadBitmap(In() / "jpg" / "odd.jpg");
+    EXPECT_EQ(B.Width(), 64);
+    EXPECT_EQ(B.Height(), 32);
+}
+
+// A picture smaller than the box keeps its size: in the middle of the box with
+// Center, alone without; pictures larger than the box are scaled as before.
+TEST_F(BatchPhotos, ShrinkOnlyKeepsASmallPictureItsSize)
+{
+    WriteJpeg(In() / "small.jpg", {});
+    struct TCase {
+        const char* Options;
+        int Width, Height;
+    };
+    const TCase Cases[] = {{"--width 200 --height 200", 200, 200},
+                           {"--width 200 --height 200 --no-center", 64, 32},
+                           {"--width 32 --height 32 --no-center", 32, 16}};
+    for (const TCase& C : Cases) {
+        ASSERT_EQ(Batch(std::string("--shrink-only --bmp --sharpness 0 ") + C.Options + " " + Quoted(In()),
+                        Root.Path())
+                      .Status,
+                  0);
+        const TBitmap B = LoadBitmap(In() / "bmp" / "small.bmp");
+        EXPECT_EQ(B.Width(), C.Width) << C.Options;
+        EXPECT_EQ(B.Height(), C.Height) << C.Options;
+        if (C.Width == 200) {
+            // The picture's own pixels in the middle, black around them.
+            EXPECT_TRUE(Near(QuarterColour(B, false, false), {0, 0, 0}));
+            TBitmap Copy = B;
+            const uint8_t* P = Copy.ScanLine(100 - 8) + 3 * (100 - 16);
+            EXPECT_TRUE(Near({P[0], P[1], P[2]}, Red));
+        }
+    }
+}
+
+// Results into one folder: pictures of two folders with one name meet there,
+// which a warning names before the run; the later one's result stays. A
+// second run with --skip-existing leaves every result and says so.
+TEST_F(BatchPhotos, OutputFolderWarnsOfResultsThatMeetAndSkipsWhatIsDone)
+{
+    const fs::path Other = Root.Path() / "other";
+    fs::create_directories(Other);
+    WriteJpeg(In() / "same.jpg", {});
+    const TBytes Bytes = EncodeJpeg(Tiny(40, 20), 90);
+    std::ofstream(Other / "same.jpg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(Bytes.data()), std::streamsize(Bytes.size()));
+    const fs::path Out = Root.Path() / "results" / "deep";
+    TRun Run = Batch("--output " + Quoted(Out) + " --no-center --width 100 --height 100 " + Quoted(In()) + " " +
+                         Quoted(Other),
+                     Root.Path());
+    ASSERT_EQ(Run.Status, 0) << Run.Err;
+    EXPECT_NE(Run.Err.find("warning: " + (Other / "same.jpg").string() + ": writes \"" + (Out / "same.jpg").string() +
+                           "\" after " + (In() / "same.jpg").string()),
+              std::string::npos)
+        << Run.Err;
+    EXPECT_FALSE(fs::exists(In() / "jpg"));
+    EXPECT_EQ(LoadBitmap(Out / "same.jpg").Width(), 100);
+    EXPECT_EQ(LoadBitmap(Out / "same.jpg").Height(), 50);
+
+    const TBytes Before = ReadBytes(Out / "same.jpg");
+    Run = Batch("--skip-existing --output " + Quoted(Out) + " --width 30 --height 30 " + Quoted(In()) + " " +
+                    Quoted(Other),
+                Root.Path());
+    ASSERT_EQ(Run.Status, 0) << Run.Err;
+    EXPECT_EQ(ReadBytes(Out / "same.jpg"), Before);
+    EXPECT_NE(Run.Out.find(In().string() + "/same.jpg: skipped, " + (Out / "same.jpg").string() + " is newer"),
+              std::string::npos)
+        << Run.Out;
+    EXPECT_EQ(Run.Err, "") << "nothing written, so no result is replaced";
+
+    // A picture newer than its result is done again.
+    fs::last_write_time(Other / "same.jpg", fs::last_write_time(Out / "same.jpg") + std::chrono::seconds(5));
+    Run = Batch("--skip-existing --output " + Quoted(Out) + " --width 30 --height 30 " + Quoted(In()) + " " +
+                    Quoted(Other),
+                Root.Path());
+    EXPECT_NE(Run.Out.find(Other.string() + "/same.jpg -> "), std::string::npos) << Run.Out;
+    EXPECT_EQ(LoadBitmap(Out / "same.jpg").Width(), 30);
+}
+
+}  // namespace

@@ -1,0 +1,352 @@
+// The decoded picture a session keeps for the next session on the same file:
+// a re-render after an option change gives exactly what a fresh load of the
+// file gives, and a file that changed on disk is read again.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+#include <typeinfo>
+
+#include "app/workflow.h"
+#include "pictures/bitmap.h"
+#include "pixel/errors.h"
+#include "pixel/random.h"
+#include "tests/app/workflow_fixture.h"
+#include "tests/support/corpus.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One option change after another, as a user makes them in the window.
+std::vector<TScaleOptions> OptionChanges()
+{
+    std::vector<TScaleOptions> Changes;
+    Changes.push_back(BoxOptions(80, 60));
+    TScaleOptions O = BoxOptions(200, 150); // larger than every source: "Tile" enabled
+    O.Tile = true;
+    O.Filter = false;
+    Changes.push_back(O);
+    O = BoxOptions(64, 64);
+    O.Gray = true;
+    O.Rotation = 2;
+    O.Sharpness = -2;
+    Changes.push_back(O);
+    O = BoxOptions(90, 40);
+    O.Spray = 5;
+    O.Flip = true;
+    O.SidePriority = 1;
+    O.Center = false;
+    Changes.push_back(O);
+    O = BoxOptions(70, 50);
+    O.Fit = true;
+    O.Flop = true;
+    O.Rotation = 3;
+    O.Sharpness = 4;
+    Changes.push_back(O);
+    return Changes;
+}
+
+// Everything a session leaves for the window and for "Make Picture".
+void ExpectSameSession(const TWorkflow& Got, const TWorkflow& Fresh, const std::string& Context)
+{
+    SCOPED_TRACE(Context);
+    const TSessionResult& G = Got.LastSession();
+    const TSessionResult& F = Fresh.LastSession();
+    EXPECT_EQ(G.Title, F.Title);
+    EXPECT_EQ(G.Warnings, F.Warnings);
+    EXPECT_EQ(G.TileEnabled, F.TileEnabled);
+    EXPECT_EQ(G.PreviewWidth, F.PreviewWidth);
+    EXPECT_EQ(G.PreviewHeight, F.PreviewHeight);
+    EXPECT_EQ(Got.SourceAspect(), Fresh.SourceAspect());
+    ASSERT_NE(Got.CurrentResult(), nullptr);
+    ASSERT_NE(Fresh.CurrentResult(), nullptr);
+    EXPECT_EQ(Bytes(*Got.CurrentResult()), Bytes(*Fresh.CurrentResult()));
+
+    const TGraphic* GotGraphic = Got.Preview().Graphic();
+    const TGraphic* FreshGraphic = Fresh.Preview().Graphic();
+    ASSERT_NE(GotGraphic, nullptr);
+    ASSERT_NE(FreshGraphic, nullptr);
+    EXPECT_EQ(typeid(*GotGraphic), typeid(*FreshGraphic));
+    const auto& A = dynamic_cast<const TBitmap&>(*GotGraphic);
+    const auto& B = dynamic_cast<const TBitmap&>(*FreshGraphic);
+    ASSERT_EQ(A.Width(), B.Width());
+    ASSERT_EQ(A.Height(), B.Height());
+    EXPECT_EQ(A.BitsPerPixel(), B.BitsPerPixel());
+    EXPECT_EQ(A.ColorTable(), B.ColorTable());
+    EXPECT_EQ(A.HasMasks(), B.HasMasks());
+    EXPECT_EQ(A.Masks(), B.Masks());
+    EXPECT_EQ(A.XPelsPerMeter(), B.XPelsPerMeter());
+    EXPECT_EQ(A.YPelsPerMeter(), B.YPelsPerMeter());
+    EXPECT_EQ(A.ClrImportant(), B.ClrImportant());
+    EXPECT_EQ(A.OS2Form(), B.OS2Form());
+    ASSERT_EQ(A.RowBytes(), B.RowBytes());
+    for (int Y = 0; Y < A.Height(); ++Y)
+        ASSERT_EQ(std::vector<uint8_t>(A.ScanLine(Y), A.ScanLine(Y) + A.RowBytes()),
+                  std::vector<uint8_t>(B.ScanLine(Y), B.ScanLine(Y) + B.RowBytes()))
+            << "preview row " << Y;
+}
+
+// A window's session on File and a fresh one; RandSeed is the same for both.
+class Reuse : public testing::Test {
+protected:
+    explicit Reuse(bool DrawEnabled = true) : FDrawEnabled(DrawEnabled)
+    {
+        Core.SetKeepDecodedSource(true);
+        if (FDrawEnabled)
+            Core.SetDrawEnabled();
+    }
+
+    const TSessionResult& Click(const std::string& File, const TScaleOptions& Options)
+    {
+        RandSeed = 12345;
+        return Core.FileBoxClick(File, Options);
+    }
+
+    // A workflow that has loaded File once, with Options, from the file.
+    void ExpectAsFresh(const std::string& File, const TScaleOptions& Options, const std::string& Context)
+    {
+        TWorkflow Fresh;
+        if (FDrawEnabled)
+            Fresh.SetDrawEnabled();
+        RandSeed = 12345;
+        EXPECT_TRUE(Fresh.FileBoxClick(File, Options).Decoded);
+        ExpectSameSession(Core, Fresh, Context);
+    }
+
+    bool FDrawEnabled;
+    TTempFolder Folder;
+    TWorkflow Core;
+};
+
+class ReuseBeforeStartUp : public Reuse {
+protected:
+    ReuseBeforeStartUp() : Reuse(false) {}
+};
+
+// A palette BMP, two PCX kinds, a gray and a colour JPEG and a damaged one.
+const char* const Files[] = {
+    "bmp/photo/ladybird_99x75_8bit_netpbm.bmp", "bmp/suite/g/pal4.bmp",
+    "pcx/p8_netpbm_ladybird_100x60.pcx",       "pcx/p16_netpbm_ladybird_99x75.pcx",
+    "jpeg/gray_ladybird_99x75.jpg",            "jpeg/c420_ladybird_99x75.jpg",
+    "jpeg/c420_ladybird_96x60_truncated.jpg",
+};
+
+TEST_F(Reuse, OptionChangesRenderAsAFreshLoadWithoutDecoding)
+{
+    for (const char* Name : Files) {
+        const std::string File = Folder / fs::path(Name).filename().string();
+        fs::copy_file(Corpus(Name), File);
+        bool First = true;
+        for (const TScaleOptions& Options : OptionChanges()) {
+            const std::string Context = std::string(Name) + " in a box of " + std::to_string(Options.BoxWidth) +
+                                        "x" + std::to_string(Options.BoxHeight);
+            EXPECT_EQ(Click(File, Options).Decoded, First) << Context;
+            ExpectAsFresh(File, Options, Context);
+            First = false;
+        }
+    }
+    // The damaged file's warnings come with every render of it.
+    EXPECT_EQ(Core.LastSession().Warnings,
+              (std::vector<std::string>{"Premature end of JPEG file",
+                                        "Corrupt JPEG data: premature end of data segment"}));
+}
+
+// Before start-up nothing is composed, and the preview shows the loaded
+// picture itself, cut or extended to the box.
+TEST_F(ReuseBeforeStartUp, PreviewIsTheLoadedPictureInTheBox)
+{
+    for (const char* Name : {"bmp/photo/ladybird_99x75_4bit_netpbm.bmp", "pcx/p8_netpbm_ladybird_100x60.pcx",
+                             "jpeg/gray_ladybird_99x75.jpg", "jpeg/c420_ladybird_99x75.jpg"}) {
+        const std::string File = Folder / fs::path(Name).filename().string();
+        fs::copy_file(Corpus(Name), File);
+        for (const TScaleOptions& Options : OptionChanges()) {
+            Click(File, Options);
+            ExpectAsFresh(File, Options, std::string(Name) + " in a box of " + std::to_string(Options.BoxWidth));
+        }
+    }
+}
+
+// A result too large for the options is refused on a reuse as on a fresh
+// load, with the same message; what is kept stays for the next change.
+TEST_F(Reuse, ResultTooLargeIsRefusedAsOnAFreshLoad)
+{
+    const std::string File = Folder / "narrow.bmp";
+    PhotoLike(1, 3000, 13).SaveToFile(File);
+    Click(File, BoxOptions(400, 300));
+    TScaleOptions Huge = BoxOptions(4096, 300);
+    Huge.SidePriority = 2; // "X": 4096 x 12288000
+    std::string Fresh, Reused;
+    try {
+        TWorkflow().FileBoxClick(File, Huge);
+    } catch (const EPictureTooLarge& E) {
+        Fresh = E.what();
+    }
+    try {
+        Click(File, Huge);
+    } catch (const EPictureTooLarge& E) {
+        Reused = E.what();
+    }
+    EXPECT_NE(Fresh, "");
+    EXPECT_EQ(Reused, Fresh);
+    EXPECT_FALSE(Click(File, BoxOptions(300, 200)).Decoded);
+    ExpectAsFresh(File, BoxOptions(300, 200), "after the refusal");
+}
+
+// A file that fails to load is not kept: each click reads it and fails
+// alike, and the picture kept before is released.
+TEST_F(Reuse, FailedLoadIsNotKeptAndReleasesTheKeptPicture)
+{
+    const std::string Good = Folder / "good.bmp";
+    const std::string Bad = Folder / "bad.bmp";
+    PhotoLike(40, 30, 1).SaveToFile(Good);
+    WriteBytes(Bad, BytesOf("BM not really a bitmap"));
+    Click(Good, BoxOptions(80, 60));
+    std::string First, Second;
+    try {
+        Click(Bad, BoxOptions(80, 60));
+    } catch (const EError& E) {
+        First = E.what();
+    }
+    try {
+        Click(Bad, BoxOptions(90, 60));
+    } catch (const EError& E) {
+        Second = E.what();
+    }
+    EXPECT_NE(First, "");
+    EXPECT_EQ(Second, First);
+    EXPECT_TRUE(Click(Good, BoxOptions(80, 60)).Decoded);
+}
+
+// Another file is decoded, and then the first one again: one file is kept.
+TEST_F(Reuse, OnlyTheLastFileIsKept)
+{
+    const std::string A = Folder / "a.bmp";
+    const std::string B = Folder / "b.bmp";
+    PhotoLike(40, 30, 1).SaveToFile(A);
+    fs::copy_file(A, B);
+    EXPECT_TRUE(Click(A, BoxOptions(80, 60)).Decoded);
+    EXPECT_TRUE(Click(B, BoxOptions(80, 60)).Decoded);
+    EXPECT_EQ(Core.LastSession().Title, B + " 40x30");
+    EXPECT_TRUE(Click(A, BoxOptions(80, 60)).Decoded);
+    EXPECT_FALSE(Click(A, BoxOptions(90, 60)).Decoded);
+}
+
+TEST(ReuseOff, EverySessionDecodesAndTurningItOffReleases)
+{
+    TTempFolder Folder;
+    const std::string File = Folder / "a.bmp";
+    PhotoLike(40, 30, 1).SaveToFile(File);
+    TWorkflow Core;
+    EXPECT_TRUE(Core.FileBoxClick(File, BoxOptions(80, 60)).Decoded);
+    EXPECT_TRUE(Core.FileBoxClick(File, BoxOptions(90, 60)).Decoded);
+    Core.SetKeepDecodedSource(true);
+    Core.FileBoxClick(File, BoxOptions(80, 60));
+    Core.SetKeepDecodedSource(false);
+    Core.SetKeepDecodedSource(true);
+    EXPECT_TRUE(Core.FileBoxClick(File, BoxOptions(90, 60)).Decoded);
+}
+
+// The file on disk changes to another picture of the same size in bytes:
+// the next session decodes it and shows the new picture.
+class ChangedFile : public Reuse {
+protected:
+    ChangedFile()
+    {
+        Before = ReadBytes(Corpus("bmp/photo/ladybird_99x75_8bit_netpbm.bmp"));
+        After = Before;
+        // Other palette indices in the bottom rows: the same size, another picture.
+        for (size_t I = After.size() - 2000; I < After.size(); ++I)
+            After[I] = uint8_t(After[I] * 7 + 1);
+        WriteBytes(File, Before);
+        EXPECT_TRUE(Click(File, BoxOptions(80, 60)).Decoded);
+        EXPECT_FALSE(Click(File, BoxOptions(90, 60)).Decoded);
+    }
+
+    timespec Modified() const
+    {
+        struct stat Status;
+        EXPECT_EQ(stat(File.c_str(), &Status), 0);
+        return Status.st_mtim;
+    }
+
+    static void SetModified(const std::string& Path, timespec When)
+    {
+        const timespec Times[2] = {When, When};
+        ASSERT_EQ(utimensat(AT_FDCWD, Path.c_str(), Times, 0), 0);
+    }
+
+    // The session on the changed file decodes it and shows what a fresh load shows.
+    void ExpectNewPicture()
+    {
+        EXPECT_TRUE(Click(File, BoxOptions(80, 60)).Decoded);
+        ExpectAsFresh(File, BoxOptions(80, 60), "changed file");
+        TWorkflow Old;
+        Old.SetDrawEnabled();
+        const std::string OldFile = Folder / "old.bmp";
+        WriteBytes(OldFile, Before);
+        Old.FileBoxClick(OldFile, BoxOptions(80, 60));
+        EXPECT_NE(Bytes(*Core.CurrentResult()), Bytes(*Old.CurrentResult()));
+    }
+
+    const std::string File = Folder / "a.bmp";
+    std::vector<uint8_t> Before, After;
+};
+
+TEST_F(ChangedFile, RewrittenInPlaceWithAnotherModificationTime)
+{
+    timespec Later = Modified();
+    Later.tv_sec += 5;
+    WriteBytes(File, After);
+    SetModified(File, Later);
+    ExpectNewPicture();
+}
+
+// The modification time set back as it was: the status-change time, which
+// cannot be set, still tells the file changed.
+TEST_F(ChangedFile, RewrittenInPlaceWithTheModificationTimeSetBack)
+{
+    const timespec Was = Modified();
+    // The file system's clock moves on in steps of at most a few milliseconds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    WriteBytes(File, After);
+    SetModified(File, Was);
+    ExpectNewPicture();
+}
+
+TEST_F(ChangedFile, ReplacedByAnotherFileOfTheSameSizeAndTime)
+{
+    const timespec Was = Modified();
+    const std::string Other = Folder / "other.bmp";
+    WriteBytes(Other, After);
+    SetModified(Other, Was);
+    ASSERT_EQ(std::rename(Other.c_str(), File.c_str()), 0);
+    ExpectNewPicture();
+}
+
+TEST_F(ChangedFile, RemovedFileFailsAsAFreshLoadDoes)
+{
+    fs::remove(File);
+    std::string Fresh, Reused;
+    try {
+        TWorkflow().FileBoxClick(File, BoxOptions(80, 60));
+    } catch (const EError& E) {
+        Fresh = E.what();
+    }
+    try {
+        Click(File, BoxOptions(80, 60));
+    } catch (const EError& E) {
+        Reused = E.what();
+    }
+    EXPECT_NE(Fresh, "");
+    EXPECT_EQ(Reused, Fresh);
+}
+
+}  // namespace
