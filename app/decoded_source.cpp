@@ -38,8 +38,8 @@ std::optional<TFileStamp> TFileStamp::Of(const std::string& FileName)
 bool operator==(const TFileStamp& A, const TFileStamp& B)
 {
     return std::tie(A.Device, A.Inode, A.Size, A.Modified.tv_sec, A.Modified.tv_nsec, A.Changed.tv_sec,
-                    A.Changed.tv_nsec) == std::tie(B.Device, B.Inode, B.Size, B.Modified.tv_sec,
-                                                   B.Modified.tv_nsec, B.Changed.tv_sec, B.Changed.tv_nsec);
+                    A.Changed.tv_nsec) == std::tie(B.Device, B.Inode, B.Size, B.Modified.tv_sec, B.Modified.tv_nsec,
+                                                   B.Changed.tv_sec, B.Changed.tv_nsec);
 }
 
 std::vector<std::string> TDecodedSource::TDecoded::LoadInto(TPicture& Into) const
@@ -67,8 +67,8 @@ const TDecodedSource::TDecoded* TDecodedSource::Find(const std::string& FileName
 
 const TDecodedSource::TDecoded* TDecodedSource::Keep(const std::string& FileName,
                                                      const std::optional<TPictureExtent>& Claimed,
-                                                     const TGraphic& Picture,
-                                                     const std::vector<std::string>& Warnings, TFastBmp& Source)
+                                                     const TGraphic& Picture, const std::vector<std::string>& Warnings,
+                                                     TFastBmp& Source)
 {
     if (!FLookedStamp || FileName != FLookedAt)
         return nullptr;

@@ -38,8 +38,14 @@ void OptionChange(benchmark::State& State, bool Keep)
     fs::remove_all(Folder);
 }
 
-void BM_OptionChangeOn12MpJpeg(benchmark::State& State) { OptionChange(State, true); }
-void BM_OptionChangeOn12MpJpegDecodingAgain(benchmark::State& State) { OptionChange(State, false); }
+void BM_OptionChangeOn12MpJpeg(benchmark::State& State)
+{
+    OptionChange(State, true);
+}
+void BM_OptionChangeOn12MpJpegDecodingAgain(benchmark::State& State)
+{
+    OptionChange(State, false);
+}
 
 BENCHMARK(BM_OptionChangeOn12MpJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OptionChangeOn12MpJpegDecodingAgain)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -9,10 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sys/wait.h>
 
 #include "pictures/jpeg/exif_metadata.h"
+#include "tests/app/batch_program.h"
 #include "pictures/jpeg/jpeg_codec.h"
 #include "pictures/jpeg/jpeg_metadata.h"
 #include "pictures/picture.h"
@@ -23,26 +22,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TRun {
-    int Status;
-    std::string Out, Err;
-};
-
-TRun Batch(const std::string& Arguments, const fs::path& Scratch)
-{
-    const fs::path Out = Scratch / "stdout.txt", Err = Scratch / "stderr.txt";
-    const std::string Command = std::string("'") + KELVANE_BATCH_PROGRAM + "' " + Arguments + " >'" + Out.string() +
-                                "' 2>'" + Err.string() + "' </dev/null";
-    const int Raw = std::system(Command.c_str());
-    const auto Read = [](const fs::path& P) {
-        std::ifstream In(P);
-        return std::string(std::istreambuf_iterator<char>(In), {});
-    };
-    return {WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1, Read(Out), Read(Err)};
-}
-
-std::string Quoted(const fs::path& P) { return "'" + P.string() + "'"; }
 
 // The four quarters of a stored 64 x 32 picture, in blue, green, red.
 struct TColour {
@@ -119,7 +98,7 @@ TEST_F(BatchPhotos, AutoOrientTurnsEachOrientationUpright)
         WriteJpeg(In() / ("o" + std::to_string(C.Orientation) + ".jpg"), {MakeExif(Spec), {}});
     }
     // The box is large enough for either way up; no scaling, no sharpening.
-    const TRun Run = Batch("--auto-orient --width 64 --height 64 --no-center --sharpness 0 --bmp " + Quoted(In()),
+    const TRun Run = RunBatchProgram("--auto-orient --width 64 --height 64 --no-center --sharpness 0 --bmp " + Quoted(In()),
                            Root.Path());
     ASSERT_EQ(Run.Status, 0) << Run.Err;
     for (const TCase& C : Cases) {
@@ -153,7 +132,7 @@ TEST_F(BatchPhotos, KeepMetadataCarriesExifAndProfile)
         {"--keep-metadata --rotate 90cw", 1, 50, 100},
     };
     for (const TCase& C : Cases) {
-        const TRun Run = Batch(std::string(C.Options) + " --width 100 --height 100 --no-center " + Quoted(In()),
+        const TRun Run = RunBatchProgram(std::string(C.Options) + " --width 100 --height 100 --no-center " + Quoted(In()),
                                Root.Path());
         ASSERT_EQ(Run.Status, 0) << C.Options << ": " << Run.Err;
         const TBytes Written = ReadBytes(In() / "jpg" / "phone.jpg");
@@ -172,7 +151,7 @@ TEST_F(BatchPhotos, KeepMetadataCarriesExifAndProfile)
         EXPECT_EQ(B.Height(), C.Height) << C.Options;
     }
     // Without the option, the result is what it always was.
-    ASSERT_EQ(Batch("--width 100 --height 100 --no-center " + Quoted(In()), Root.Path()).Status, 0);
+    ASSERT_EQ(RunBatchProgram("--width 100 --height 100 --no-center " + Quoted(In()), Root.Path()).Status, 0);
     EXPECT_EQ(ReadJpegMetadata(ReadBytes(In() / "jpg" / "phone.jpg")).Exif, TBytes{});
 }
 
@@ -183,7 +162,7 @@ TEST_F(BatchPhotos, DamagedExifIsAWarningAndThePictureIsTakenAsStored)
     // The first directory lies far past the block's end.
     static const char Garbage[] = "Exif\0\0II*\0\xff\xff\xff\x7f" "garbage";
     WriteJpeg(In() / "odd.jpg", {TBytes(Garbage, Garbage + sizeof Garbage - 1), {}});
-    const TRun Run = Batch("--auto-orient --keep-metadata --width 64 --height 64 --no-center " + Quoted(In()),
+    const TRun Run = RunBatchProgram("--auto-orient --keep-metadata --width 64 --height 64 --no-center " + Quoted(In()),
                            Root.Path());
     EXPECT_EQ(Run.Status, 0) << Run.Err;
     EXPECT_NE(Run.Err.find("odd.jpg: damaged EXIF data; orientation not applied"), std::string::npos) << Run.Err;
@@ -207,7 +186,7 @@ TEST_F(BatchPhotos, ShrinkOnlyKeepsASmallPictureItsSize)
                            {"--width 200 --height 200 --no-center", 64, 32},
                            {"--width 32 --height 32 --no-center", 32, 16}};
     for (const TCase& C : Cases) {
-        ASSERT_EQ(Batch(std::string("--shrink-only --bmp --sharpness 0 ") + C.Options + " " + Quoted(In()),
+        ASSERT_EQ(RunBatchProgram(std::string("--shrink-only --bmp --sharpness 0 ") + C.Options + " " + Quoted(In()),
                         Root.Path())
                       .Status,
                   0);
@@ -236,7 +215,7 @@ TEST_F(BatchPhotos, OutputFolderWarnsOfResultsThatMeetAndSkipsWhatIsDone)
     std::ofstream(Other / "same.jpg", std::ios::binary)
         .write(reinterpret_cast<const char*>(Bytes.data()), std::streamsize(Bytes.size()));
     const fs::path Out = Root.Path() / "results" / "deep";
-    TRun Run = Batch("--output " + Quoted(Out) + " --no-center --width 100 --height 100 " + Quoted(In()) + " " +
+    TRun Run = RunBatchProgram("--output " + Quoted(Out) + " --no-center --width 100 --height 100 " + Quoted(In()) + " " +
                          Quoted(Other),
                      Root.Path());
     ASSERT_EQ(Run.Status, 0) << Run.Err;
@@ -249,7 +228,7 @@ TEST_F(BatchPhotos, OutputFolderWarnsOfResultsThatMeetAndSkipsWhatIsDone)
     EXPECT_EQ(LoadBitmap(Out / "same.jpg").Height(), 50);
 
     const TBytes Before = ReadBytes(Out / "same.jpg");
-    Run = Batch("--skip-existing --output " + Quoted(Out) + " --width 30 --height 30 " + Quoted(In()) + " " +
+    Run = RunBatchProgram("--skip-existing --output " + Quoted(Out) + " --width 30 --height 30 " + Quoted(In()) + " " +
                     Quoted(Other),
                 Root.Path());
     ASSERT_EQ(Run.Status, 0) << Run.Err;
@@ -261,7 +240,7 @@ TEST_F(BatchPhotos, OutputFolderWarnsOfResultsThatMeetAndSkipsWhatIsDone)
 
     // A picture newer than its result is done again.
     fs::last_write_time(Other / "same.jpg", fs::last_write_time(Out / "same.jpg") + std::chrono::seconds(5));
-    Run = Batch("--skip-existing --output " + Quoted(Out) + " --width 30 --height 30 " + Quoted(In()) + " " +
+    Run = RunBatchProgram("--skip-existing --output " + Quoted(Out) + " --width 30 --height 30 " + Quoted(In()) + " " +
                     Quoted(Other),
                 Root.Path());
     EXPECT_NE(Run.Out.find(Other.string() + "/same.jpg -> "), std::string::npos) << Run.Out;

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/output.h"
+#include "tests/app/batch_program.h"
 #include "app/picture_listing.h"
 #include "app/workflow.h"
 #include "pictures/picture_formats.h"
@@ -71,27 +72,6 @@ std::map<std::string, std::vector<uint8_t>> Contents(const fs::path& Folder)
         Files[Entry.path().filename().string()] = ReadBytes(Entry.path());
     return Files;
 }
-
-struct TRun {
-    int Status;
-    std::string Out;
-    std::string Err;
-};
-
-TRun RunBatchProgram(const std::string& Arguments, const fs::path& Scratch)
-{
-    const fs::path Out = Scratch / "stdout.txt", Err = Scratch / "stderr.txt";
-    const std::string Command = std::string("'") + KELVANE_BATCH_PROGRAM + "' " + Arguments + " >'" + Out.string() +
-                                "' 2>'" + Err.string() + "' </dev/null";
-    const int Raw = std::system(Command.c_str());
-    const auto Read = [](const fs::path& P) {
-        std::ifstream In(P);
-        return std::string(std::istreambuf_iterator<char>(In), {});
-    };
-    return {WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1, Read(Out), Read(Err)};
-}
-
-std::string Quoted(const fs::path& P) { return "'" + P.string() + "'"; }
 
 class BatchTool : public testing::Test {
 protected:

@@ -30,7 +30,7 @@ std::vector<TScaleOptions> OptionChanges()
 {
     std::vector<TScaleOptions> Changes;
     Changes.push_back(BoxOptions(80, 60));
-    TScaleOptions O = BoxOptions(200, 150); // larger than every source: "Tile" enabled
+    TScaleOptions O = BoxOptions(200, 150);  // larger than every source: "Tile" enabled
     O.Tile = true;
     O.Filter = false;
     Changes.push_back(O);
@@ -133,9 +133,8 @@ protected:
 
 // A palette BMP, two PCX kinds, a gray and a colour JPEG and a damaged one.
 const char* const Files[] = {
-    "bmp/photo/ladybird_99x75_8bit_netpbm.bmp", "bmp/suite/g/pal4.bmp",
-    "pcx/p8_netpbm_ladybird_100x60.pcx",       "pcx/p16_netpbm_ladybird_99x75.pcx",
-    "jpeg/gray_ladybird_99x75.jpg",            "jpeg/c420_ladybird_99x75.jpg",
+    "bmp/photo/ladybird_99x75_8bit_netpbm.bmp", "bmp/suite/g/pal4.bmp",         "pcx/p8_netpbm_ladybird_100x60.pcx",
+    "pcx/p16_netpbm_ladybird_99x75.pcx",        "jpeg/gray_ladybird_99x75.jpg", "jpeg/c420_ladybird_99x75.jpg",
     "jpeg/c420_ladybird_96x60_truncated.jpg",
 };
 
@@ -146,17 +145,17 @@ TEST_F(Reuse, OptionChangesRenderAsAFreshLoadWithoutDecoding)
         fs::copy_file(Corpus(Name), File);
         bool First = true;
         for (const TScaleOptions& Options : OptionChanges()) {
-            const std::string Context = std::string(Name) + " in a box of " + std::to_string(Options.BoxWidth) +
-                                        "x" + std::to_string(Options.BoxHeight);
+            const std::string Context = std::string(Name) + " in a box of " + std::to_string(Options.BoxWidth) + "x" +
+                                        std::to_string(Options.BoxHeight);
             EXPECT_EQ(Click(File, Options).Decoded, First) << Context;
             ExpectAsFresh(File, Options, Context);
             First = false;
         }
     }
     // The damaged file's warnings come with every render of it.
-    EXPECT_EQ(Core.LastSession().Warnings,
-              (std::vector<std::string>{"Premature end of JPEG file",
-                                        "Corrupt JPEG data: premature end of data segment"}));
+    EXPECT_EQ(
+        Core.LastSession().Warnings,
+        (std::vector<std::string>{"Premature end of JPEG file", "Corrupt JPEG data: premature end of data segment"}));
 }
 
 // Before start-up nothing is composed, and the preview shows the loaded
@@ -182,7 +181,7 @@ TEST_F(Reuse, ResultTooLargeIsRefusedAsOnAFreshLoad)
     PhotoLike(1, 3000, 13).SaveToFile(File);
     Click(File, BoxOptions(400, 300));
     TScaleOptions Huge = BoxOptions(4096, 300);
-    Huge.SidePriority = 2; // "X": 4096 x 12288000
+    Huge.SidePriority = 2;  // "X": 4096 x 12288000
     std::string Fresh, Reused;
     try {
         TWorkflow().FileBoxClick(File, Huge);

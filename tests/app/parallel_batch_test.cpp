@@ -1,8 +1,9 @@
 // Several pictures at once give what one at a time gives: over random option
 // sets on two folders holding a picture that cannot be loaded, a damaged
-// JPEG, two pictures with one result and an up-to-date result, every file,
-// line, failure, stop and the generator's state after the run are those of
-// the one-thread run.
+// JPEG, two pictures with one result, an up-to-date result and a photo stored
+// on its side (turned upright, its spray draws follow the upright size),
+// every file, line, failure, stop and the generator's state after the run
+// are those of the one-thread run.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,8 +18,10 @@
 #include "app/batch/parallel_batch.h"
 #include "app/output.h"
 #include "app/workflow.h"
+#include "pictures/jpeg/jpeg_codec.h"
 #include "pixel/random.h"
 #include "tests/support/corpus.h"
+#include "tests/support/exif_blocks.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
@@ -88,6 +91,12 @@ protected:
         for (const auto& [From, To] : Second)
             fs::copy_file(Corpus(From), Two() / To);
         std::ofstream(One() / "d_broken.bmp") << "BM broken";
+        // A phone photo stored on its side, with EXIF data and a colour profile.
+        TExifSpec Sideways;
+        Sideways.Orientation = 6;
+        const TBytes Photo = EncodeJpeg(Tiny(50, 30), 95, {MakeExif(Sideways), FakeProfile(3000)});
+        std::ofstream(Two() / "j_phone.jpg", std::ios::binary)
+            .write(reinterpret_cast<const char*>(Photo.data()), std::streamsize(Photo.size()));
     }
 
     fs::path One() const { return Root.Path() / "one"; }
@@ -187,6 +196,9 @@ TScaleOptions RandomOptions(std::mt19937& Gen)
     O.Rotation = Pick(0, 3);
     O.Jpg = Pick(0, 1);
     O.Quality = Pick(1, 100);
+    O.AutoOrient = Pick(0, 1);
+    O.ShrinkOnly = Pick(0, 3) == 0;
+    O.KeepMetadata = Pick(0, 1);
     return O;
 }
 
@@ -195,8 +207,10 @@ TEST_F(ParallelBatch, AnyNumberOfJobsGivesTheOneThreadRun)
     std::mt19937 Gen(20261214);
     for (int Set = 0; Set < 10; ++Set) {
         TScaleOptions Options = RandomOptions(Gen);
-        if (Set < 3)
+        if (Set < 3) {
             Options.Spray = 5 + Set;  // spray goes on across pictures and folders
+            Options.AutoOrient = Set != 1;
+        }
         const uint32_t Seed = uint32_t(Gen());
         for (bool KeepGoing : {false, true}) {
             const TSeen Want = Run(Options, KeepGoing, 1, Seed);
