@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 
 TThreadPool::TThreadPool(int Threads, int64_t MinWork)
     : FThreads(std::max(Threads, 1)), FMinWork(std::max<int64_t>(MinWork, 1)), FOwner(::getpid())
@@ -23,8 +24,24 @@ int TThreadPool::Threads() const
     return ::getpid() == FOwner ? FThreads : 1;
 }
 
+namespace {
+
+// Set on a thread while a TOwnThreadOnly lives on it.
+thread_local bool OwnThreadOnly = false;
+
+}  // namespace
+
+TOwnThreadOnly::TOwnThreadOnly() : FBefore(std::exchange(OwnThreadOnly, true)) {}
+
+TOwnThreadOnly::~TOwnThreadOnly()
+{
+    OwnThreadOnly = FBefore;
+}
+
 int TThreadPool::PartsFor(int64_t Work, int64_t Lines) const
 {
+    if (OwnThreadOnly)
+        return 1;
     return int(std::clamp<int64_t>(std::min(Work / FMinWork, Lines), 1, Threads()));
 }
 

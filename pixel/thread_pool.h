@@ -14,6 +14,21 @@
 #include <thread>
 #include <vector>
 
+// While one lives, every job a thread starts runs on that thread alone (one
+// part): a thread that works on one picture while others work on theirs
+// keeps to its processor, which shares the machine better than jobs that
+// take turns with the pool's workers. The results are the same either way.
+class TOwnThreadOnly {
+public:
+    TOwnThreadOnly();
+    ~TOwnThreadOnly();
+    TOwnThreadOnly(const TOwnThreadOnly&) = delete;
+    TOwnThreadOnly& operator=(const TOwnThreadOnly&) = delete;
+
+private:
+    bool FBefore;
+};
+
 class TThreadPool {
 public:
     // Threads: how many threads a job may use, the caller included (1 or
@@ -29,7 +44,8 @@ public:
 
     // How many parts a job of Work pixels spread over Lines lines (rows or
     // columns, the smallest units it is split into) should have: one per
-    // MinWork pixels, at most one per thread and one per line, at least 1.
+    // MinWork pixels, at most one per thread and one per line, at least 1;
+    // 1 on a thread with a TOwnThreadOnly.
     int PartsFor(int64_t Work, int64_t Lines) const;
 
     // Runs Body(0) .. Body(Parts - 1), with 1 <= Parts <= Threads(), each on

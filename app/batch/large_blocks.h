@@ -6,4 +6,8 @@
 // keeping them there between pictures, instead of mapping fresh memory for
 // each and returning it afterwards, spares the system the page faults of
 // tens of megabytes per picture: about a third of a run's processor time.
+// All threads share one heap, so that blocks a picture freed on one thread
+// serve the next picture on any other, rather than each thread keeping the
+// largest blocks it ever needed: pictures rendered side by side then hold
+// the memory they use together, not each thread's own peak on top of it.
 void KeepLargeBlocksBetweenPictures();

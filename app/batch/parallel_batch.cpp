@@ -4,6 +4,7 @@
 
 #include "app/batch/picture_output.h"
 #include "app/workflow.h"
+#include "pixel/thread_pool.h"
 #include "pixel/random.h"
 
 // A worker's picture takes its place in the sequence of draws.
@@ -66,7 +67,7 @@ void TParallelBatch::Work()
         {
             std::unique_lock Hold(FLock);
             FChanged.wait(Hold, [this] {
-                return FStopping || FNext == int(FPictures.size()) || FInterrupted.load() || FNext < FTaken + FJobs;
+                return FStopping || FNext == int(FPictures.size()) || FInterrupted.load() || FNext < FDone + FJobs;
             });
             if (FStopping || FNext == int(FPictures.size()) || FInterrupted.load())
                 return;
@@ -75,12 +76,20 @@ void TParallelBatch::Work()
         const TBatchPicture& Picture = FPictures[size_t(Index)];
         TRendered Result;
         TDraws Draws(*this, Index);
+        // Pictures side by side use the processors better than operations
+        // shared among them; the last picture has them to itself.
+        std::optional<TOwnThreadOnly> OwnThread;
+        if (Index + 1 < int(FPictures.size()))
+            OwnThread.emplace();
         if (!Picture.UpToDate) {
             Core.SetSprayDraws(&Draws);
             try {
                 Result.Warnings = Core.FileBoxClick(Picture.Path(), FOptions).Warnings;
                 Result.Preview = std::move(Core.Preview());
                 Result.Metadata = Core.LastSession().Metadata;
+                // The result was composed onto the preview: nothing of it
+                // stays behind while the picture waits to be written.
+                Core.ClearPreview();
             } catch (...) {
                 Result.Error = std::current_exception();
             }
@@ -114,7 +123,12 @@ void TParallelBatch::NoteDraws(int Index, uint64_t Draws)
 
 std::string TParallelBatch::SelectFile(int Index)
 {
-    FSelected = Index;
+    {
+        std::lock_guard Hold(FLock);
+        FSelected = Index;
+        FDone = Index;
+    }
+    FChanged.notify_all();
     return FPictures[size_t(Index)].Shown;
 }
 
@@ -126,9 +140,7 @@ std::vector<std::string> TParallelBatch::RunSession()
         // Nothing started after a Ctrl-C: the loop stops before it gets here.
         FChanged.wait(Hold, [this] { return FRendered[size_t(FSelected)].Done; });
         Result = std::exchange(FRendered[size_t(FSelected)], TRendered());
-        FTaken = FSelected + 1;
     }
-    FChanged.notify_all();
     const TBatchPicture& Picture = FPictures[size_t(FSelected)];
     for (const std::string& Warning : Result.Warnings)
         FDisplay.Warning(Picture.Path(), Warning);

@@ -3,8 +3,7 @@
 // pictures ahead of the loop in list order; the loop itself takes their
 // results in list order and writes them on its own thread, so that every
 // line, file, failure and the exit status come out as on one thread. At
-// most Jobs pictures are being rendered at a time, besides the one being
-// written.
+// most Jobs pictures are held at a time, the one being written included.
 //
 // Spray draws from the program's one sequence as if the pictures were
 // rendered one after the other: a picture's draws start where those of the
@@ -81,7 +80,7 @@ private:
     std::mutex FLock;  // guards what follows
     std::condition_variable FChanged;
     int FNext = 0;       // the next picture a worker takes
-    int FTaken = 0;      // pictures the loop has taken the results of
+    int FDone = 0;       // pictures the loop is done with: it has selected the next
     int FSelected = -1;  // the loop's picture
     bool FStopping = false;
     std::vector<TRendered> FRendered;

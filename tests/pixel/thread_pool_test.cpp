@@ -86,6 +86,26 @@ TEST(ThreadPool, PartsGrowWithTheWorkUpToThreadsAndLines)
 
 // A child forked from a process whose pool has started its workers has none
 // of them: its pool takes one thread and still finishes its jobs.
+// A thread that keeps to itself runs every job in one part while its scope
+// lives, nested or not; other threads and the thread afterwards do not.
+TEST(ThreadPool, OwnThreadOnlyKeepsJobsOnTheirThread)
+{
+    const TThreadPool Pool(4, 1);
+    {
+        const TOwnThreadOnly Outer;
+        EXPECT_EQ(Pool.PartsFor(1000000, 100), 1);
+        int Elsewhere = 0;
+        std::thread([&] { Elsewhere = Pool.PartsFor(1000000, 100); }).join();
+        EXPECT_EQ(Elsewhere, 4);
+        {
+            const TOwnThreadOnly Inner;
+            EXPECT_EQ(Pool.PartsFor(1000000, 100), 1);
+        }
+        EXPECT_EQ(Pool.PartsFor(1000000, 100), 1);
+    }
+    EXPECT_EQ(Pool.PartsFor(1000000, 100), 4);
+}
+
 TEST(ThreadPool, ForkedChildRunsOnOneThread)
 {
     TThreadPool Pool(3, 1);
