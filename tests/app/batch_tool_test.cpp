@@ -205,7 +205,7 @@ TEST_F(BatchTool, UnwritableOutputFolderFailsEveryJpegAndGoesOn)
 // finished, the rest is left, and the status says the run did not complete.
 // The signal comes a moment after the line, when the run may have taken up
 // one picture more: one or two in progress with one job, and up to three
-// with two jobs (two rendered, one being written).
+// with two jobs (two held at a time, and one taken up meanwhile).
 TEST_F(BatchTool, InterruptFinishesThePicturesInProgressThenStops)
 {
     for (const auto& [Jobs, MostLines] : {std::pair{"1", 3}, std::pair{"2", 5}}) {
