@@ -45,6 +45,13 @@ for _ in $(seq 100); do
 done
 [ -s "$work/display" ] || give_up "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=:$(cat "$work/display")
+# The number can come a moment before a client gets through; wait until one does.
+for _ in $(seq 100); do
+  xprop -root > /dev/null 2>&1 && break
+  kill -0 "$server" 2> /dev/null || break
+  sleep 0.1
+done
+xprop -root > /dev/null 2>&1 || give_up "Xvfb on $DISPLAY takes no clients: $(cat "$work/xvfb.log")"
 
 # The window manager is ready once it answers as one.
 HOME=$work openbox --sm-disable > "$work/openbox.log" 2>&1 &
