@@ -19,6 +19,7 @@
 #include "tests/app/workflow_fixture.h"
 #include "tests/support/corpus.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/same_bitmap.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -75,23 +76,8 @@ void ExpectSameSession(const TWorkflow& Got, const TWorkflow& Fresh, const std::
     ASSERT_NE(GotGraphic, nullptr);
     ASSERT_NE(FreshGraphic, nullptr);
     EXPECT_EQ(typeid(*GotGraphic), typeid(*FreshGraphic));
-    const auto& A = dynamic_cast<const TBitmap&>(*GotGraphic);
-    const auto& B = dynamic_cast<const TBitmap&>(*FreshGraphic);
-    ASSERT_EQ(A.Width(), B.Width());
-    ASSERT_EQ(A.Height(), B.Height());
-    EXPECT_EQ(A.BitsPerPixel(), B.BitsPerPixel());
-    EXPECT_EQ(A.ColorTable(), B.ColorTable());
-    EXPECT_EQ(A.HasMasks(), B.HasMasks());
-    EXPECT_EQ(A.Masks(), B.Masks());
-    EXPECT_EQ(A.XPelsPerMeter(), B.XPelsPerMeter());
-    EXPECT_EQ(A.YPelsPerMeter(), B.YPelsPerMeter());
-    EXPECT_EQ(A.ClrImportant(), B.ClrImportant());
-    EXPECT_EQ(A.OS2Form(), B.OS2Form());
-    ASSERT_EQ(A.RowBytes(), B.RowBytes());
-    for (int Y = 0; Y < A.Height(); ++Y)
-        ASSERT_EQ(std::vector<uint8_t>(A.ScanLine(Y), A.ScanLine(Y) + A.RowBytes()),
-                  std::vector<uint8_t>(B.ScanLine(Y), B.ScanLine(Y) + B.RowBytes()))
-            << "preview row " << Y;
+    SCOPED_TRACE("the preview");
+    ExpectSameBitmap(dynamic_cast<const TBitmap&>(*GotGraphic), dynamic_cast<const TBitmap&>(*FreshGraphic));
 }
 
 // A window's session on File and a fresh one; RandSeed is the same for both.

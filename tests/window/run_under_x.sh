@@ -45,23 +45,26 @@ for _ in $(seq 100); do
 done
 [ -s "$work/display" ] || give_up "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=:$(cat "$work/display")
+
+# await PID COMMAND...: waits up to 10 s for COMMAND to succeed while PID runs.
+await() {
+  local pid=$1
+  shift
+  for _ in $(seq 100); do
+    "$@" > /dev/null 2>&1 && return 0
+    kill -0 "$pid" 2> /dev/null || break
+    sleep 0.1
+  done
+  "$@" > /dev/null 2>&1
+}
+
 # The number can come a moment before a client gets through; wait until one does.
-for _ in $(seq 100); do
-  xprop -root > /dev/null 2>&1 && break
-  kill -0 "$server" 2> /dev/null || break
-  sleep 0.1
-done
-xprop -root > /dev/null 2>&1 || give_up "Xvfb on $DISPLAY takes no clients: $(cat "$work/xvfb.log")"
+await "$server" xprop -root || give_up "Xvfb on $DISPLAY takes no clients: $(cat "$work/xvfb.log")"
 
 # The window manager is ready once it answers as one.
 HOME=$work openbox --sm-disable > "$work/openbox.log" 2>&1 &
 manager=$!
-for _ in $(seq 100); do
-  wmctrl -m > /dev/null 2>&1 && break
-  kill -0 "$manager" 2> /dev/null || break
-  sleep 0.1
-done
-wmctrl -m > /dev/null 2>&1 || give_up "openbox did not start: $(cat "$work/openbox.log")"
+await "$manager" wmctrl -m || give_up "openbox did not start: $(cat "$work/openbox.log")"
 
 # A sanitized build reports leaks of its own code only, not of the libraries
 # that the xcb platform brings in.
