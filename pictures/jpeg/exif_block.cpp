@@ -49,6 +49,14 @@ struct TFreeBytes {
 
 }  // namespace
 
+void KeepTagsAsFound(ExifData* Data)
+{
+    // libexif's options are single bits, DONT_CHANGE_MAKER_NOTE the highest.
+    constexpr unsigned Every = (unsigned(EXIF_DATA_OPTION_DONT_CHANGE_MAKER_NOTE) << 1) - 1;
+    constexpr unsigned Kept = EXIF_DATA_OPTION_IGNORE_UNKNOWN_TAGS | EXIF_DATA_OPTION_DONT_CHANGE_MAKER_NOTE;
+    exif_data_unset_option(Data, ExifDataOption(Every & ~Kept));
+}
+
 TExifBlock::TExifBlock(std::span<const uint8_t> Exif) : FMem(exif_mem_new_default())
 {
     if (!FMem)
@@ -59,8 +67,7 @@ TExifBlock::TExifBlock(std::span<const uint8_t> Exif) : FMem(exif_mem_new_defaul
         throw EOutOfMemory();
     exif_log_set_func(FLog.get(), Report, this);
     exif_data_log(FData.get(), FLog.get());
-    // Keep the block as it is: no tags added or dropped to follow the standard.
-    exif_data_unset_option(FData.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+    KeepTagsAsFound(FData.get());
     if (Exif.empty())
         return;
     if (!FirstDirectoryFits(Exif)) {

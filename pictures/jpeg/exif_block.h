@@ -20,6 +20,12 @@
 #include <libexif/exif-log.h>
 #include <libexif/exif-mem.h>
 
+// Sets Data so that libexif keeps a block's tags as it finds them: of its
+// options, only skipping tags it does not know and leaving maker notes alone
+// stay as they were; the others would have it add the tags the EXIF standard
+// calls mandatory, drop the ones it forbids and change their formats.
+void KeepTagsAsFound(ExifData* Data);
+
 class TExifBlock {
 public:
     // Parses Exif; an empty block has empty directories, and a damaged one

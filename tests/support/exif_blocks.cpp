@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pictures/jpeg/exif_block.h"
 #include "pictures/jpeg/jpeg_codec.h"
 
 TBitmap Tiny(int Width, int Height)
@@ -56,7 +57,7 @@ void PutNumber(ExifData* D, ExifIfd Ifd, ExifTag Tag, ExifFormat Format, uint32_
 TBytes MakeExif(const TExifSpec& S)
 {
     const TExif D(exif_data_new());
-    exif_data_unset_option(D.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+    KeepTagsAsFound(D.get());
     exif_data_set_byte_order(D.get(), S.Order);
     Put(D.get(), EXIF_IFD_0, EXIF_TAG_IMAGE_DESCRIPTION, EXIF_FORMAT_ASCII, S.Description.c_str(),
         unsigned(S.Description.size() + 1));
@@ -84,7 +85,7 @@ TBytes MakeExif(const TExifSpec& S)
 TExif Parse(const TBytes& Block)
 {
     TExif D(exif_data_new());
-    exif_data_unset_option(D.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+    KeepTagsAsFound(D.get());
     exif_data_load_data(D.get(), Block.data(), unsigned(Block.size()));
     return D;
 }
