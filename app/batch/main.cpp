@@ -7,29 +7,23 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <new>
 #include <string>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <tuple>
 #include <unistd.h>
 #include <vector>
 
 #include "app/batch/batch_arguments.h"
-#include "app/batch/batch_picture.h"
+#include "app/batch/batch_pictures.h"
 #include "app/batch/folder_batch.h"
 #include "app/batch/large_blocks.h"
 #include "app/batch/parallel_batch.h"
 #include "app/batch/progress_display.h"
 #include "app/batch/terminal_text.h"
 #include "app/batch_run.h"
-#include "app/output.h"
-#include "app/picture_listing.h"
 #include "app/settings/window_options.h"
 #include "app/workflow.h"
 #include "kelvane_version.h"
-#include "pictures/picture_formats.h"
 #include "pixel/engine_threads.h"
 
 namespace {
@@ -48,16 +42,22 @@ extern "C" void OnInterrupt(int)
     [[maybe_unused]] const ssize_t Ignored = write(STDERR_FILENO, Note, sizeof Note - 1);
 }
 
+// Handler runs on Signal, with Flags as sigaction takes them.
+void Handle(int Signal, void (*Handler)(int), int Flags)
+{
+    struct sigaction Action = {};
+    Action.sa_handler = Handler;
+    Action.sa_flags = Flags;
+    sigemptyset(&Action.sa_mask);
+    sigaction(Signal, &Action, nullptr);
+}
+
 // The first Ctrl-C asks for a stop after the pictures in progress; the handler
 // then gives way, so that a second one ends the program at once (a file being
 // written is replaced only once complete, so none is left damaged).
 void CatchInterrupt()
 {
-    struct sigaction Action = {};
-    Action.sa_handler = OnInterrupt;
-    Action.sa_flags = SA_RESETHAND;
-    sigemptyset(&Action.sa_mask);
-    sigaction(SIGINT, &Action, nullptr);
+    Handle(SIGINT, OnInterrupt, SA_RESETHAND);
 }
 
 // Set when the terminal's size changes: the progress line asks its width again.
@@ -71,11 +71,7 @@ extern "C" void OnResize(int)
 // Interrupted system calls go on, so that a resize never fails a write.
 void WatchResize()
 {
-    struct sigaction Action = {};
-    Action.sa_handler = OnResize;
-    Action.sa_flags = SA_RESTART;
-    sigemptyset(&Action.sa_mask);
-    sigaction(SIGWINCH, &Action, nullptr);
+    Handle(SIGWINCH, OnResize, SA_RESTART);
 }
 
 // The width of the terminal on Fd in columns; 0 when it cannot be told.
@@ -91,14 +87,6 @@ int Usage(const std::string& Message)
     return ExitUsage;
 }
 
-// The folder as given, without trailing separators (the root stays "/").
-std::string TrimFolder(std::string Folder)
-{
-    while (Folder.size() > 1 && Folder.back() == '/')
-        Folder.pop_back();
-    return Folder;
-}
-
 // The report of the pictures not written, their names and messages shown as
 // on the terminal.
 std::string FailureReport(TBatchOutcome Outcome)
@@ -108,68 +96,6 @@ std::string FailureReport(TBatchOutcome Outcome)
         Failure.Message = TerminalText(Failure.Message);
     }
     return Outcome.Report();
-}
-
-// The pictures of every folder in the order given, each with its output;
-// raises EUsageError for a folder that is none or cannot be listed.
-std::vector<TBatchPicture> ListPictures(const TBatchArguments& Args)
-{
-    std::vector<TBatchPicture> Pictures;
-    const bool Several = Args.Folders.size() > 1;
-    for (const std::string& Given : Args.Folders) {
-        const std::string Folder = TrimFolder(Given);
-        std::error_code Error;
-        if (!std::filesystem::is_directory(Folder, Error))
-            throw EUsageError("\"" + Folder + "\" is not a folder");
-        std::vector<std::string> Files;
-        try {
-            Files = ListPictureFiles(Folder, RemovePlatformFormats(PictureFormats().Mask()));
-        } catch (const EError& E) {
-            throw EUsageError(E.what());
-        }
-        if (Files.empty())
-            std::fprintf(stderr, "kelvane-batch: no pictures (BMP, JPEG, PCX) in \"%s\"\n", TerminalText(Folder).c_str());
-        const bool Jpg = Args.Options.Jpg;
-        const std::string Output = Args.Output.empty() ? OutputFolder(Folder, Jpg) : TrimFolder(Args.Output);
-        for (std::string& Name : Files) {
-            TBatchPicture Picture;
-            Picture.Folder = Folder;
-            Picture.Name = std::move(Name);
-            Picture.Shown = Several ? Picture.Path() : Picture.Name;
-            Picture.OutputFolder = Output;
-            Picture.Output = OutputFileIn(Output, Picture.Name, Jpg);
-            Pictures.push_back(std::move(Picture));
-        }
-    }
-    return Pictures;
-}
-
-// With --skip-existing: the pictures whose result was there before the run
-// and is newer than the picture are left alone.
-void MarkUpToDate(std::vector<TBatchPicture>& Pictures)
-{
-    for (TBatchPicture& Picture : Pictures) {
-        struct stat Source, Result;
-        Picture.UpToDate = stat(Picture.Path().c_str(), &Source) == 0 && stat(Picture.Output.c_str(), &Result) == 0 &&
-                           std::tie(Result.st_mtim.tv_sec, Result.st_mtim.tv_nsec) >
-                               std::tie(Source.st_mtim.tv_sec, Source.st_mtim.tv_nsec);
-    }
-}
-
-// Two pictures of the run with one result: the later one replaces the
-// earlier one's, which is said before the run starts.
-void WarnOfSharedOutputs(const std::vector<TBatchPicture>& Pictures, TProgressDisplay& Display)
-{
-    std::map<std::string, const TBatchPicture*> Earlier;
-    for (const TBatchPicture& Picture : Pictures) {
-        if (Picture.UpToDate)
-            continue;
-        auto [At, New] = Earlier.try_emplace(Picture.Output, &Picture);
-        if (!New)
-            Display.Warning(Picture.Path(), "writes \"" + Picture.Output + "\" after " + At->second->Path() +
-                                                ", whose result it replaces");
-        At->second = &Picture;
-    }
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+#include "app/batch/batch_pictures.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <tuple>
+#include <utility>
+
+#include "app/batch/terminal_text.h"
+#include "app/output.h"
+#include "app/picture_listing.h"
+#include "pictures/picture_formats.h"
+
+std::string TrimFolder(std::string Folder)
+{
+    while (Folder.size() > 1 && Folder.back() == '/')
+        Folder.pop_back();
+    return Folder;
+}
+
+std::vector<TBatchPicture> ListPictures(const TBatchArguments& Args)
+{
+    std::vector<TBatchPicture> Pictures;
+    const bool Several = Args.Folders.size() > 1;
+    for (const std::string& Given : Args.Folders) {
+        const std::string Folder = TrimFolder(Given);
+        std::error_code Error;
+        if (!std::filesystem::is_directory(Folder, Error))
+            throw EUsageError("\"" + Folder + "\" is not a folder");
+        std::vector<std::string> Files;
+        try {
+            Files = ListPictureFiles(Folder, RemovePlatformFormats(PictureFormats().Mask()));
+        } catch (const EError& E) {
+            throw EUsageError(E.what());
+        }
+        if (Files.empty())
+            std::fprintf(stderr, "kelvane-batch: no pictures (BMP, JPEG, PCX) in \"%s\"\n", TerminalText(Folder).c_str());
+        const bool Jpg = Args.Options.Jpg;
+        const std::string Output = Args.Output.empty() ? OutputFolder(Folder, Jpg) : TrimFolder(Args.Output);
+        for (std::string& Name : Files) {
+            TBatchPicture Picture;
+            Picture.Folder = Folder;
+            Picture.Name = std::move(Name);
+            Picture.Shown = Several ? Picture.Path() : Picture.Name;
+            Picture.OutputFolder = Output;
+            Picture.Output = OutputFileIn(Output, Picture.Name, Jpg);
+            Pictures.push_back(std::move(Picture));
+        }
+    }
+    return Pictures;
+}
+
+void MarkUpToDate(std::vector<TBatchPicture>& Pictures)
+{
+    for (TBatchPicture& Picture : Pictures) {
+        struct stat Source, Result;
+        Picture.UpToDate = stat(Picture.Path().c_str(), &Source) == 0 && stat(Picture.Output.c_str(), &Result) == 0 &&
+                           std::tie(Result.st_mtim.tv_sec, Result.st_mtim.tv_nsec) >
+                               std::tie(Source.st_mtim.tv_sec, Source.st_mtim.tv_nsec);
+    }
+}
+
+void WarnOfSharedOutputs(const std::vector<TBatchPicture>& Pictures, TProgressDisplay& Display)
+{
+    std::map<std::string, const TBatchPicture*> Earlier;
+    for (const TBatchPicture& Picture : Pictures) {
+        if (Picture.UpToDate)
+            continue;
+        auto [At, New] = Earlier.try_emplace(Picture.Output, &Picture);
+        if (!New)
+            Display.Warning(Picture.Path(), "writes \"" + Picture.Output + "\" after " + At->second->Path() +
+                                                ", whose result it replaces");
+        At->second = &Picture;
+    }
+}
