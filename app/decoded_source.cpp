@@ -4,28 +4,9 @@
 
 #include <new>
 #include <tuple>
-#include <typeinfo>
 #include <utility>
 
-#include "pictures/bitmap.h"
-#include "pictures/pcx/pcx_bitmap.h"
 #include "pixel/errors.h"
-
-namespace {
-
-// A copy of Picture in its own class. Loading gives a TBitmap, or a
-// TPCXBitmap for PCX files; a picture of any other class gives nothing and
-// is not kept.
-std::unique_ptr<TGraphic> CopyOf(const TGraphic& Picture)
-{
-    if (typeid(Picture) == typeid(TBitmap))
-        return std::make_unique<TBitmap>(static_cast<const TBitmap&>(Picture));
-    if (typeid(Picture) == typeid(TPCXBitmap))
-        return std::make_unique<TPCXBitmap>(static_cast<const TPCXBitmap&>(Picture));
-    return nullptr;
-}
-
-}  // namespace
 
 std::optional<TFileStamp> TFileStamp::Of(const std::string& FileName)
 {
@@ -44,7 +25,7 @@ bool operator==(const TFileStamp& A, const TFileStamp& B)
 
 std::vector<std::string> TDecodedSource::TDecoded::LoadInto(TPicture& Into) const
 {
-    Into.SetGraphic(CopyOf(*Picture));
+    Into.SetGraphic(Picture->Clone());
     return Warnings;
 }
 
@@ -75,10 +56,7 @@ const TDecodedSource::TDecoded* TDecodedSource::Keep(const std::string& FileName
     // The keeping only saves time: without memory for it the session goes
     // on as without it.
     try {
-        std::unique_ptr<TGraphic> Copy = CopyOf(Picture);
-        if (!Copy)
-            return nullptr;
-        FKept.emplace(TDecoded{Claimed, std::move(Copy), Warnings, std::move(Source)});
+        FKept.emplace(TDecoded{Claimed, Picture.Clone(), Warnings, std::move(Source)});
     } catch (const EOutOfMemory&) {
         return nullptr;
     } catch (const std::bad_alloc&) {

@@ -68,8 +68,7 @@ public:
     // stamp Find noted before the file was read (a file that changed while
     // it was read is read again next time); Source moves into what is kept.
     // Gives what is kept, or nothing when nothing is (off, FileName had no
-    // stamp, a picture class that cannot be copied, or no memory for the
-    // copy): Source then stays where it was.
+    // stamp, or no memory for the copy): Source then stays where it was.
     const TDecoded* Keep(const std::string& FileName, const std::optional<TPictureExtent>& Claimed,
                          const TGraphic& Picture, const std::vector<std::string>& Warnings, TFastBmp& Source);
 

@@ -99,6 +99,7 @@ public:
     // Writes the BMP file atomically (WriteBmpFile); an empty bitmap writes
     // no file and raises.
     void SaveToFile(const std::string& FileName) const override;
+    std::unique_ptr<TGraphic> Clone() const override { return std::make_unique<TBitmap>(*this); }
 
 private:
     // Paints every pixel in the colour of the bitmap's format nearest to Color.

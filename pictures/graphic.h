@@ -1,6 +1,7 @@
 // TGraphic: one picture a TPicture can hold (a bitmap, an icon, JPEG data).
 #pragma once
 
+#include <memory>
 #include <string>
 
 class TStream;
@@ -17,4 +18,6 @@ public:
     // Writes the graphic in its own file format; a failed write leaves the
     // file that stood there before, or none.
     virtual void SaveToFile(const std::string& FileName) const = 0;
+    // An independent copy in the graphic's own class.
+    virtual std::unique_ptr<TGraphic> Clone() const = 0;
 };

@@ -15,4 +15,5 @@ public:
     // An empty icon has no image to write: creates no file and raises
     // EInvalidGraphic "Icon image is not valid".
     void SaveToFile(const std::string& FileName) const override;
+    std::unique_ptr<TGraphic> Clone() const override { return std::make_unique<TIcon>(*this); }
 };

@@ -45,6 +45,7 @@ public:
     // Writes SaveToBytes() atomically: a failed write leaves the file that
     // stood there before, or none.
     void SaveToFile(const std::string& FileName) const override;
+    std::unique_ptr<TGraphic> Clone() const override { return std::make_unique<TJPEGImage>(*this); }
 
     // 1 (smallest file) to 100 (best picture).
     int CompressionQuality = DefaultQuality;

@@ -25,6 +25,8 @@ public:
     // the header is of neither kind (Stream then stands after the header).
     std::optional<TStream> MakeBitmapStream(TStream& Stream);
 
+    std::unique_ptr<TGraphic> Clone() const override { return std::make_unique<TPCXBitmap>(*this); }
+
     // What LoadFromStream would make of the file in Head, from its header
     // and its length, reading neither its scan lines nor, for a header of
     // neither kind, more than the BMP reader's headers from byte 70 on.
