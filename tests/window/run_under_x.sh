@@ -36,8 +36,11 @@ trap cleanup EXIT
 trap 'exit 143' HUP INT TERM
 
 # Xvfb picks a free display itself and writes its number once it accepts
-# connections.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
+# connections. -noreset: by default an X server resets when its last client
+# leaves and refuses connections for that moment, which a client arriving just
+# then (the window manager after the check below) sees as a display that
+# cannot be opened.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3> "$work/display" > "$work/xvfb.log" 2>&1 &
 server=$!
 for _ in $(seq 100); do
   [ -s "$work/display" ] || ! kill -0 "$server" 2> /dev/null && break
@@ -61,10 +64,18 @@ await() {
 # The number can come a moment before a client gets through; wait until one does.
 await "$server" xprop -root || give_up "Xvfb on $DISPLAY takes no clients: $(cat "$work/xvfb.log")"
 
-# The window manager is ready once it answers as one.
-HOME=$work openbox --sm-disable > "$work/openbox.log" 2>&1 &
-manager=$!
-await "$manager" wmctrl -m || give_up "openbox did not start: $(cat "$work/openbox.log")"
+# The window manager is ready once it answers as one. A start that fails at
+# once is tried again, twice at most.
+for attempt in 1 2 3; do
+  HOME=$work openbox --sm-disable > "$work/openbox.log" 2>&1 &
+  manager=$!
+  await "$manager" wmctrl -m && break
+  kill "$manager" 2> /dev/null || true
+  wait "$manager" 2> /dev/null || true
+  manager=
+  [ "$attempt" -lt 3 ] || give_up "openbox did not start: $(cat "$work/openbox.log")"
+  sleep 0.5
+done
 
 # A sanitized build reports leaks of its own code only, not of the libraries
 # that the xcb platform brings in.
