@@ -26,17 +26,19 @@ const char* CpuLevelFeatures(TCpuLevel Level)
 {
     switch (Level) {
     case TCpuLevel::Plain: return "x86-64";
-    case TCpuLevel::Avx2: return "AVX2";
-    case TCpuLevel::Avx512: return "AVX-512 F, BW and VL";
+    case TCpuLevel::Avx2: return "AVX2 and FMA";
+    case TCpuLevel::Avx512: return "AVX-512 F, BW and VL, and FMA";
     }
     return "";
 }
 
 TCpuLevel ProcessorCpuLevel()
 {
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma"))
+        return TCpuLevel::Plain;
     if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl"))
         return TCpuLevel::Avx512;
-    return __builtin_cpu_supports("avx2") ? TCpuLevel::Avx2 : TCpuLevel::Plain;
+    return TCpuLevel::Avx2;
 }
 
 TCpuLevel LimitedCpuLevel(TCpuLevel Processor, const char* Request, std::ostream& Warnings)

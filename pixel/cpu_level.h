@@ -9,8 +9,8 @@ enum class TCpuLevel { Plain, Avx2, Avx512 };
 
 // The name of a level in KELVANE_CPU: "plain", "avx2" or "avx512".
 const char* CpuLevelName(TCpuLevel Level);
-// The processor features a level needs, for messages: "x86-64", "AVX2" or
-// "AVX-512 F, BW and VL".
+// The processor features a level needs, for messages: "x86-64", "AVX2 and
+// FMA" or "AVX-512 F, BW and VL, and FMA".
 const char* CpuLevelFeatures(TCpuLevel Level);
 
 // The highest level this processor runs.

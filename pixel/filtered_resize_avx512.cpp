@@ -1,7 +1,7 @@
-// The AVX-512 kernels of FilteredResize's fast passes: the AVX2 kernels'
-// steps (filtered_resize_avx2.cpp) eight lanes at a time, where the
-// processor has full-width AVX-512 conversion units the steps need. Only
-// raw memory crosses the boundary of this file.
+// The AVX-512 kernels of FilteredResize's fast passes: lists whose sums are
+// all exact in extended precision in fused single steps, sixteen lanes at a
+// time; the others in the double steps of filtered_resize_fast.h, eight
+// lanes at a time. Only raw memory crosses the boundary of this file.
 
 // GCC 12's AVX-512 headers trip its own uninitialised-value warnings (the
 // undefined vectors that unmasked intrinsics pass along); they are false.
@@ -9,26 +9,24 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "pixel/filtered_resize_fast.h"
 
 namespace {
 
-// Acc <- single(Acc + Value * Weight) in each lane; in lists that need it, a
-// lane whose double sum is an inexact midpoint between singles sets its flag
-// (see filtered_resize_fast.h).
-template <bool Checked>
+// Acc <- single(Acc + Value * Weight) in each lane, in double; a lane whose
+// double sum is an inexact midpoint between singles sets its flag (see
+// filtered_resize_fast.h). For lists that are not fused.
 inline void Step(__m512d& Acc, __mmask8& Flag, __m512d Value, __m512d Weight)
 {
     const __m512d P = _mm512_mul_pd(Value, Weight);
     const __m512d S = _mm512_add_pd(P, Acc);
-    if constexpr (Checked) {
-        const __m512i Low = _mm512_slli_epi64(_mm512_castpd_si512(S), 35);
-        const __mmask8 Midpoint = _mm512_cmpeq_epi64_mask(Low, _mm512_set1_epi64(INT64_MIN));
-        const __m512d Error = _mm512_sub_pd(_mm512_sub_pd(S, _mm512_max_pd(P, Acc)), _mm512_min_pd(P, Acc));
-        Flag |= _mm512_mask_cmp_pd_mask(Midpoint, Error, _mm512_setzero_pd(), _CMP_NEQ_UQ);
-    }
+    const __m512i Low = _mm512_slli_epi64(_mm512_castpd_si512(S), 35);
+    const __mmask8 Midpoint = _mm512_cmpeq_epi64_mask(Low, _mm512_set1_epi64(INT64_MIN));
+    const __m512d Error = _mm512_sub_pd(_mm512_sub_pd(S, _mm512_max_pd(P, Acc)), _mm512_min_pd(P, Acc));
+    Flag |= _mm512_mask_cmp_pd_mask(Midpoint, Error, _mm512_setzero_pd(), _CMP_NEQ_UQ);
     Acc = _mm512_cvtps_pd(_mm512_cvtpd_ps(S));
 }
 
@@ -41,6 +39,21 @@ inline __m128i Bytes(__m512d Acc)
     return _mm256_cvtepi32_epi8(_mm512_cvtpd_epi32(Clamped));
 }
 
+// Sixteen and eight single accumulators as bytes, the same way.
+inline __m128i Bytes(__m512 Acc)
+{
+    const __m512 Rounded = _mm512_roundscale_ps(Acc, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    const __m512 Clamped = _mm512_min_ps(_mm512_max_ps(Rounded, _mm512_setzero_ps()), _mm512_set1_ps(255.0f));
+    return _mm512_cvtepi32_epi8(_mm512_cvtps_epi32(Clamped));
+}
+
+inline __m128i Bytes(__m256 Acc)
+{
+    const __m256 Rounded = _mm256_roundscale_ps(Acc, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    const __m256 Clamped = _mm256_min_ps(_mm256_max_ps(Rounded, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
+    return _mm256_cvtepi32_epi8(_mm256_cvtps_epi32(Clamped));
+}
+
 // Eight bytes as doubles, without the conversion unit: each byte goes into
 // the low bits of 2^52, which is then subtracted.
 inline __m512d EightBytes(__m128i Eight)
@@ -49,95 +62,158 @@ inline __m512d EightBytes(__m128i Eight)
     return _mm512_sub_pd(_mm512_castsi512_pd(Wide), _mm512_set1_pd(0x1p52));
 }
 
-// One tap of one destination pixel in all eight rows.
-template <bool Checked>
-inline void Tap(__m512d& A0, __m512d& A1, __m512d& A2, __mmask8& Flag, const double* Line, int32_t Index,
+// Sixteen bytes as singles.
+inline __m512 SixteenBytes(__m128i Sixteen)
+{
+    return _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(Sixteen));
+}
+
+// The 24 bytes of pixel I in the eight rows, row r's at 3r, from Eight;
+// Stored is 4 except for a row's last pixel, whose fourth byte would pass
+// the row's end.
+inline void StoreRows(const uint8_t* Eight, uint8_t* const* Out, int I, size_t Stored)
+{
+    for (int R = 0; R < KernelRows; ++R)
+        std::memcpy(Out[R] + size_t(I) * 3, Eight + 3 * R, Stored);
+}
+
+inline size_t StoredOf(int I, int Lists)
+{
+    return I + 1 < Lists ? 4 : 3;
+}
+
+// One tap of one destination pixel in all eight rows, in double.
+inline void Tap(__m512d& A0, __m512d& A1, __m512d& A2, __mmask8& Flag, const float* Line, int32_t Index,
                 const double* Weight)
 {
     const __m512d W = _mm512_set1_pd(*Weight);
-    const double* P = Line + ptrdiff_t(Index) * 3 * KernelRows;
-    Step<Checked>(A0, Flag, _mm512_loadu_pd(P), W);
-    Step<Checked>(A1, Flag, _mm512_loadu_pd(P + 8), W);
-    Step<Checked>(A2, Flag, _mm512_loadu_pd(P + 16), W);
+    const float* P = Line + ptrdiff_t(Index) * 3 * KernelRows;
+    Step(A0, Flag, _mm512_cvtps_pd(_mm256_loadu_ps(P)), W);
+    Step(A1, Flag, _mm512_cvtps_pd(_mm256_loadu_ps(P + 8)), W);
+    Step(A2, Flag, _mm512_cvtps_pd(_mm256_loadu_ps(P + 16)), W);
 }
 
-// Three accumulators holding the blue, green and red of the eight rows as
-// bytes into pixel I of those rows; Stored is 4 except for a row's last
-// pixel, whose fourth byte would pass the row's end.
 inline void StoreEight(__m512d A0, __m512d A1, __m512d A2, uint8_t* const* Out, int I, size_t Stored)
 {
     uint8_t Eight[32] = {};
     _mm_storel_epi64(reinterpret_cast<__m128i*>(Eight), Bytes(A0));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(Eight + 8), Bytes(A1));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(Eight + 16), Bytes(A2));
-    for (int R = 0; R < KernelRows; ++R)
-        std::memcpy(Out[R] + size_t(I) * 3, Eight + 3 * R, Stored);
+    StoreRows(Eight, Out, I, Stored);
 }
 
-// Destination pixels I and I + 1 in all eight rows, side by side so that
-// their six chains of dependent steps overlap. Marks Redo[I], Redo[I + 1].
-template <bool Checked>
-void PixelPair(const double* Line, uint8_t* const* Out, int Lists, int I, const int32_t* First,
-               const int32_t* Index, const double* Weight, uint8_t* Redo)
+// Destination pixels I and I + 1 of lists that are not fused, in all eight
+// rows, side by side so that their six chains of dependent steps overlap.
+// Marks Redo[I], Redo[I + 1].
+void PixelPair(const float* Line, uint8_t* const* Out, int Lists, int I, const int32_t* First, const int32_t* Index,
+               const double* Weight, uint8_t* Redo)
 {
     __m512d A0 = _mm512_setzero_pd(), A1 = A0, A2 = A0, B0 = A0, B1 = A0, B2 = A0;
     __mmask8 FlagA = 0, FlagB = 0;
     int32_t TA = First[I], TB = First[I + 1];
     const int32_t LastA = First[I + 1], LastB = First[I + 2];
     for (; TA < LastA && TB < LastB; ++TA, ++TB) {
-        Tap<Checked>(A0, A1, A2, FlagA, Line, Index[TA], Weight + TA);
-        Tap<Checked>(B0, B1, B2, FlagB, Line, Index[TB], Weight + TB);
+        Tap(A0, A1, A2, FlagA, Line, Index[TA], Weight + TA);
+        Tap(B0, B1, B2, FlagB, Line, Index[TB], Weight + TB);
     }
     for (; TA < LastA; ++TA)
-        Tap<Checked>(A0, A1, A2, FlagA, Line, Index[TA], Weight + TA);
+        Tap(A0, A1, A2, FlagA, Line, Index[TA], Weight + TA);
     for (; TB < LastB; ++TB)
-        Tap<Checked>(B0, B1, B2, FlagB, Line, Index[TB], Weight + TB);
+        Tap(B0, B1, B2, FlagB, Line, Index[TB], Weight + TB);
     StoreEight(A0, A1, A2, Out, I, 4);
-    StoreEight(B0, B1, B2, Out, I + 1, I + 2 < Lists ? 4 : 3);
+    StoreEight(B0, B1, B2, Out, I + 1, StoredOf(I + 1, Lists));
     Redo[I] = FlagA != 0;
     Redo[I + 1] = FlagB != 0;
 }
 
-template <bool Checked>
-void Pixel(const double* Line, uint8_t* const* Out, int Lists, int I, const int32_t* First, const int32_t* Index,
+void Pixel(const float* Line, uint8_t* const* Out, int Lists, int I, const int32_t* First, const int32_t* Index,
            const double* Weight, uint8_t* Redo)
 {
     __m512d A0 = _mm512_setzero_pd(), A1 = A0, A2 = A0;
     __mmask8 Flag = 0;
     for (int32_t T = First[I]; T < First[I + 1]; ++T)
-        Tap<Checked>(A0, A1, A2, Flag, Line, Index[T], Weight + T);
-    StoreEight(A0, A1, A2, Out, I, I + 1 < Lists ? 4 : 3);
+        Tap(A0, A1, A2, Flag, Line, Index[T], Weight + T);
+    StoreEight(A0, A1, A2, Out, I, StoredOf(I, Lists));
     Redo[I] = Flag != 0;
 }
 
-void ToDoubles(const uint8_t* Bytes, size_t Count, double* Line)
+// Destination pixels I .. I + N - 1 of fused lists in all eight rows: one
+// fused single step per tap for the first sixteen of a pixel's 24 values
+// and one for the last eight. The pixels go side by side so that their
+// chains of dependent steps overlap.
+template <int N>
+void FusedPixels(const float* Line, uint8_t* const* Out, int Lists, int I, const int32_t* First, const int32_t* Index,
+                 const double* Weight)
 {
-    for (size_t I = 0; I < Count; I += 8)
-        _mm512_storeu_pd(Line + I, EightBytes(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(Bytes + I))));
+    __m512 Low[N];
+    __m256 High[N];
+    int32_t Common = INT32_MAX;
+#pragma GCC unroll 8
+    for (int K = 0; K < N; ++K) {
+        Low[K] = _mm512_setzero_ps();
+        High[K] = _mm256_setzero_ps();
+        Common = std::min(Common, First[I + K + 1] - First[I + K]);
+    }
+    const auto Step = [&](int K, int32_t T) {
+        const float* P = Line + ptrdiff_t(Index[T]) * 3 * KernelRows;
+        const float W = float(Weight[T]);
+        Low[K] = _mm512_fmadd_ps(_mm512_loadu_ps(P), _mm512_set1_ps(W), Low[K]);
+        High[K] = _mm256_fmadd_ps(_mm256_loadu_ps(P + 16), _mm256_set1_ps(W), High[K]);
+    };
+    for (int32_t S = 0; S < Common; ++S)
+#pragma GCC unroll 8
+        for (int K = 0; K < N; ++K)
+            Step(K, First[I + K] + S);
+#pragma GCC unroll 8
+    for (int K = 0; K < N; ++K) {
+        for (int32_t T = First[I + K] + Common; T < First[I + K + 1]; ++T)
+            Step(K, T);
+        uint8_t Eight[32];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Eight), Bytes(Low[K]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Eight + 16), Bytes(High[K]));
+        StoreRows(Eight, Out, I + K, StoredOf(I + K, Lists));
+    }
 }
 
-bool HorizontalRows(const double* Line, uint8_t* const* Out, int Lists, const int32_t* First, const uint8_t* Exact,
+void ToSingles(const uint8_t* Bytes, size_t Count, float* Line)
+{
+    size_t I = 0;
+    for (; I + 16 <= Count; I += 16)
+        _mm512_storeu_ps(Line + I, SixteenBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Bytes + I))));
+    if (I < Count)
+        _mm256_storeu_ps(Line + I, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(
+                                       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(Bytes + I)))));
+}
+
+bool HorizontalRows(const float* Line, uint8_t* const* Out, int Lists, const int32_t* First, const uint8_t* Fused,
                     const int32_t* Index, const double* Weight, uint8_t* Redo)
 {
-    // A pair that holds a list needing the test takes it for both.
+    // Fused lists go four at a time where four follow each other; a list
+    // that is not takes its neighbour along into the double steps.
+    constexpr int Four = 4;
     int I = 0;
-    for (; I + 1 < Lists; I += 2) {
-        if (Exact[I] && Exact[I + 1])
-            PixelPair<false>(Line, Out, Lists, I, First, Index, Weight, Redo);
-        else
-            PixelPair<true>(Line, Out, Lists, I, First, Index, Weight, Redo);
+    while (I < Lists) {
+        if (I + Four <= Lists && Fused[I] && Fused[I + 1] && Fused[I + 2] && Fused[I + 3]) {
+            FusedPixels<Four>(Line, Out, Lists, I, First, Index, Weight);
+            std::fill_n(Redo + I, Four, uint8_t(0));
+            I += Four;
+        } else if (Fused[I]) {
+            FusedPixels<1>(Line, Out, Lists, I, First, Index, Weight);
+            Redo[I++] = 0;
+        } else if (I + 1 < Lists) {
+            PixelPair(Line, Out, Lists, I, First, Index, Weight, Redo);
+            I += 2;
+        } else {
+            Pixel(Line, Out, Lists, I, First, Index, Weight, Redo);
+            ++I;
+        }
     }
-    if (I < Lists)
-        Pixel<true>(Line, Out, Lists, I, First, Index, Weight, Redo);
-    bool Any = false;
-    for (I = 0; I < Lists; ++I)
-        Any |= Redo[I] != 0;
-    return Any;
+    return std::any_of(Redo, Redo + Lists, [](uint8_t R) { return R != 0; });
 }
 
-template <bool Checked>
-void VerticalSteps(const uint8_t* Base, ptrdiff_t Stride, int Length, const int32_t* Index, const double* Weight,
-                   int Taps, float* Acc, __mmask8& Flag)
+// The double steps of a list that is not fused, a tap at a time over the row.
+void CheckedSteps(const uint8_t* Base, ptrdiff_t Stride, int Length, const int32_t* Index, const double* Weight,
+                  int Taps, float* Acc, __mmask8& Flag)
 {
     // The last group is loaded under a mask: the bytes past the row's end
     // are neither read nor counted.
@@ -148,7 +224,7 @@ void VerticalSteps(const uint8_t* Base, ptrdiff_t Stride, int Length, const int3
         const __m512d W = _mm512_set1_pd(Weight[T]);
         const auto Group = [&](int G, __m128i Eight) {
             __m512d A = _mm512_cvtps_pd(_mm256_loadu_ps(Acc + 8 * G));
-            Step<Checked>(A, Flag, EightBytes(Eight), W);
+            Step(A, Flag, EightBytes(Eight), W);
             _mm256_storeu_ps(Acc + 8 * G, _mm512_cvtpd_ps(A));
         };
         for (int G = 0; G < Full; ++G)
@@ -158,17 +234,50 @@ void VerticalSteps(const uint8_t* Base, ptrdiff_t Stride, int Length, const int3
     }
 }
 
-bool VerticalRow(const uint8_t* Base, ptrdiff_t Stride, int Length, const int32_t* Index, const double* Weight,
-                 int Taps, bool Exact, float* Acc, uint8_t* Out)
+// A fused list's row: N groups of sixteen bytes from Offset on, each
+// through all taps in a register (fused single steps), the groups side by
+// side. Mask limits the loads and stores of a last, shorter group.
+template <int N>
+void FusedGroups(const uint8_t* Base, ptrdiff_t Stride, ptrdiff_t Offset, const int32_t* Index, const double* Weight,
+                 int Taps, __mmask16 Mask, uint8_t* Out)
 {
+    __m512 A[N];
+#pragma GCC unroll 8
+    for (int K = 0; K < N; ++K)
+        A[K] = _mm512_setzero_ps();
+    for (int T = 0; T < Taps; ++T) {
+        const uint8_t* Row = Base + ptrdiff_t(Index[T]) * Stride + Offset;
+        const __m512 W = _mm512_set1_ps(float(Weight[T]));
+#pragma GCC unroll 8
+        for (int K = 0; K < N; ++K)
+            A[K] = _mm512_fmadd_ps(SixteenBytes(_mm_maskz_loadu_epi8(Mask, Row + 16 * K)), W, A[K]);
+    }
+#pragma GCC unroll 8
+    for (int K = 0; K < N; ++K)
+        _mm_mask_storeu_epi8(Out + Offset + 16 * K, Mask, Bytes(A[K]));
+}
+
+bool VerticalRow(const uint8_t* Base, ptrdiff_t Stride, int Length, const int32_t* Index, const double* Weight,
+                 int Taps, bool Fused, float* Acc, uint8_t* Out)
+{
+    if (Fused) {
+        constexpr int Four = 4;
+        const __mmask16 All = 0xFFFF;
+        int Offset = 0;
+        for (; Offset + 16 * Four <= Length; Offset += 16 * Four)
+            FusedGroups<Four>(Base, Stride, Offset, Index, Weight, Taps, All, Out);
+        for (; Offset < Length; Offset += 16) {
+            const int Left = Length - Offset;
+            FusedGroups<1>(Base, Stride, Offset, Index, Weight, Taps, Left >= 16 ? All : __mmask16((1u << Left) - 1),
+                           Out);
+        }
+        return true;
+    }
     const int Groups = (Length + 7) / 8;
     for (int G = 0; G < Groups; ++G)
         _mm256_storeu_ps(Acc + 8 * G, _mm256_setzero_ps());
     __mmask8 Flag = 0;
-    if (Exact)
-        VerticalSteps<false>(Base, Stride, Length, Index, Weight, Taps, Acc, Flag);
-    else
-        VerticalSteps<true>(Base, Stride, Length, Index, Weight, Taps, Acc, Flag);
+    CheckedSteps(Base, Stride, Length, Index, Weight, Taps, Acc, Flag);
     if (Flag != 0)
         return false;
     for (int G = 0; G < Groups; ++G) {
@@ -180,4 +289,4 @@ bool VerticalRow(const uint8_t* Base, ptrdiff_t Stride, int Length, const int32_
 
 }  // namespace
 
-const TFastKernels Avx512Kernels{ToDoubles, HorizontalRows, VerticalRow};
+const TFastKernels Avx512Kernels{ToSingles, HorizontalRows, VerticalRow};

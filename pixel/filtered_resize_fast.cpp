@@ -21,7 +21,7 @@ bool SuitsFastPasses(const std::vector<TTapList>& Taps)
     return Count <= size_t(INT32_MAX);
 }
 
-bool SumsExactInDouble(const TTapList& Taps)
+bool SumsExactIn(const TTapList& Taps, int Bits)
 {
     if (Taps.empty() || Taps.size() > (size_t(1) << 22))
         return Taps.empty();
@@ -31,16 +31,16 @@ bool SumsExactInDouble(const TTapList& Taps)
         Sum += Tap.Weight;
         Smallest = std::min(Smallest, Tap.Weight);
     }
-    return Sum <= 0x1p20L * Smallest;
+    return Sum <= std::ldexp(1.0L, Bits - 33) * Smallest;
 }
 
 TFlatTaps::TFlatTaps(const std::vector<TTapList>& Taps)
 {
     First.reserve(Taps.size() + 1);
     First.push_back(0);
-    Exact.reserve(Taps.size());
+    Fused.reserve(Taps.size());
     for (const TTapList& List : Taps) {
-        Exact.push_back(SumsExactInDouble(List));
+        Fused.push_back(SumsExactIn(List, ExtendedBits));
         for (const TTap& Tap : List) {
             Index.push_back(Tap.Index);
             Weight.push_back(Tap.Weight);
@@ -104,7 +104,7 @@ void VerticalRow(const TFastBmp& In, const TTapList& Taps, TRowScratch& Scratch,
     const size_t Length = size_t(Width) * 3;
     std::fill_n(Scratch.Acc.begin(), Length, 0.0f);
     std::fill_n(Scratch.Redo.begin(), Length, uint8_t(0));
-    if (SumsExactInDouble(Taps))
+    if (SumsExactIn(Taps, DoubleBits))
         VerticalSteps<false>(In, Taps, Scratch, Length);
     else
         VerticalSteps<true>(In, Taps, Scratch, Length);
@@ -113,8 +113,8 @@ void VerticalRow(const TFastBmp& In, const TTapList& Taps, TRowScratch& Scratch,
         if (Scratch.Redo[B] | Scratch.Redo[B + 1] | Scratch.Redo[B + 2])
             Out[K] = AccumulatePixel(Taps, [&In, K](int32_t Index) { return In.Row(Index)[K]; });
         else
-            Out[K] = TPixel{ChannelByte(Scratch.Acc[B]), ChannelByte(Scratch.Acc[B + 1]),
-                            ChannelByte(Scratch.Acc[B + 2])};
+            Out[K] =
+                TPixel{ChannelByte(Scratch.Acc[B]), ChannelByte(Scratch.Acc[B + 1]), ChannelByte(Scratch.Acc[B + 2])};
     }
 }
 
@@ -124,7 +124,7 @@ void HorizontalPortable(const TFastBmp& In, TFastBmp& Out, const std::vector<TTa
         return PlainPasses.Horizontal(In, Out, Taps, Rows);
     std::vector<uint8_t> Exact;
     for (const TTapList& List : Taps)
-        Exact.push_back(SumsExactInDouble(List));
+        Exact.push_back(SumsExactIn(List, DoubleBits));
     for (int Y = Rows.First; Y < Rows.Last; ++Y) {
         const TPixel* Source = In.Row(Y);
         TPixel* Line = Out.Row(Y);
@@ -157,7 +157,7 @@ void InterleaveRows(const uint8_t* const* Row, int Width, uint8_t* Bytes)
 }
 
 // Eight source rows at a time share each tap list; a last group of fewer
-// rows repeats its last row. The line takes 216 bytes per source pixel, so
+// rows repeats its last row. The line takes 120 bytes per source pixel, so
 // very wide sources take the portable pass instead.
 template <const TFastKernels& Kernels>
 void HorizontalVector(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps, TPassRows Rows)
@@ -171,7 +171,7 @@ void HorizontalVector(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapL
     const int Lists = Out.Width();
     const size_t LineLength = size_t(In.Width()) * 3 * Group;
     std::vector<uint8_t> Bytes(LineLength);
-    std::vector<double> Line(LineLength);
+    std::vector<float> Line(LineLength);
     std::vector<uint8_t> Redo(static_cast<size_t>(Lists));
     for (int Y = Rows.First; Y < Rows.Last; Y += Group) {
         const int Count = std::min(Group, Rows.Last - Y);
@@ -183,9 +183,9 @@ void HorizontalVector(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapL
             Target[R] = reinterpret_cast<uint8_t*>(Out.Row(SourceRow));
         }
         InterleaveRows(Source, In.Width(), Bytes.data());
-        Kernels.ToDoubles(Bytes.data(), LineLength, Line.data());
-        if (!Kernels.HorizontalRows(Line.data(), Target, Lists, Flat.First.data(), Flat.Exact.data(),
-                                    Flat.Index.data(), Flat.Weight.data(), Redo.data()))
+        Kernels.ToSingles(Bytes.data(), LineLength, Line.data());
+        if (!Kernels.HorizontalRows(Line.data(), Target, Lists, Flat.First.data(), Flat.Fused.data(), Flat.Index.data(),
+                                    Flat.Weight.data(), Redo.data()))
             continue;
         for (int I = 0; I < Lists; ++I)
             if (Redo[size_t(I)])
@@ -204,13 +204,13 @@ void VerticalVector(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapLis
     const TFlatTaps Flat(Taps);
     const int Length = Out.Width() * 3;
     TRowScratch Scratch(Length);
-    std::vector<float> Acc(size_t(Length + 7) & ~size_t(7));
+    std::vector<float> Acc(size_t(Length + 15) & ~size_t(15));
     std::vector<uint8_t> Line(Acc.size());
     for (size_t I = size_t(Rows.First); I < size_t(Rows.Last); ++I) {
         const int32_t First = Flat.First[I];
         TPixel* Target = Out.Row(int(I));
         if (Kernels.VerticalRow(In.Bits(), In.Stride(), Length, Flat.Index.data() + First, Flat.Weight.data() + First,
-                                Flat.First[I + 1] - First, Flat.Exact[I], Acc.data(), Line.data()))
+                                Flat.First[I + 1] - First, Flat.Fused[I], Acc.data(), Line.data()))
             std::memcpy(Target, Line.data(), size_t(Length));
         else
             VerticalRow(In, Taps[I], Scratch, Target, Out.Width());

@@ -36,15 +36,25 @@
 // weight, and at most 255 times their sum, far below 2^128. Tap lists with
 // other weights (another filter) take the reference passes.
 //
-// Most tap lists need no test at all, because every double sum of theirs is
-// exact. Let Wmin be the smallest weight of a list. Every product is a
+// Most tap lists need no test at all, because every sum of theirs is exact
+// in double. Let Wmin be the smallest weight of a list. Every product is a
 // multiple of G = ulp24(Wmin), a power of two >= Wmin * 2^-24, and a single
 // rounded from a multiple of G is again one, so every sum x is a multiple of
 // G. Each step's roundings raise the accumulator by a factor of at most
 // (1 + 2^-23), so over at most 2^22 taps it stays below 2 * 255 * (sum of
-// the weights). When that sum is at most 2^20 * Wmin, x < 2^29 * Wmin <=
-// 2^53 * G: x has at most 53 significant bits, S = x = R64(x), and the paths
-// agree at every step.
+// the weights). For a precision of q bits: when that sum is at most
+// 2^(q - 33) * Wmin, x < 2^(q - 24) * Wmin <= 2^q * G, so x has at most q
+// significant bits and is exact in that precision. With q = 53, S = x =
+// R64(x), and the paths agree at every step.
+//
+// A list whose sums are exact in extended precision (q = 64) needs no double
+// at all. The reference stores R24(R64(x)) = R24(x), and a fused
+// single-precision multiply-add of Value, Weight and Acc (exact operands:
+// Value has 8 significant bits, Weight and Acc are singles) rounds the exact
+// x once, to R24(x). The vector kernels take such lists sixteen or eight
+// single lanes at a time, one fused step per tap; the compiler never fuses
+// on its own (-ffp-contract=off), only these explicit steps do. The other
+// lists, a few in a hundred with the B-spline, take the checked double steps.
 #pragma once
 
 #include <cstddef>
@@ -66,8 +76,10 @@ inline bool IsSingleMidpoint(double S)
 // steps in the range of the argument, and the taps fit 32-bit offsets.
 bool SuitsFastPasses(const std::vector<TTapList>& Taps);
 
-// Whether every double sum over the list is exact, by the bound above.
-bool SumsExactInDouble(const TTapList& Taps);
+// Whether every sum over the list is exact with Bits significant bits, by
+// the bound above: double (53) or extended (64) precision.
+constexpr int DoubleBits = 53, ExtendedBits = 64;
+bool SumsExactIn(const TTapList& Taps, int Bits);
 
 // Acc + Value * Weight in double, rounded to single and back. Sets Redo when
 // the step may differ from the reference step.
@@ -80,10 +92,11 @@ inline double CheckedStep(double Acc, uint8_t Value, double Weight, bool& Redo)
 }
 
 // The taps of one pass in flat arrays: the taps of list i are
-// First[i] .. First[i + 1] - 1; Exact[i] tells whether list i needs no test.
+// First[i] .. First[i + 1] - 1; Fused[i] tells whether list i takes fused
+// single steps (its sums are exact in extended precision).
 struct TFlatTaps {
     std::vector<int32_t> First;
-    std::vector<uint8_t> Exact;
+    std::vector<uint8_t> Fused;
     std::vector<int32_t> Index;
     std::vector<double> Weight;
 
@@ -96,24 +109,24 @@ struct TFlatTaps {
 // code that runs where it is missing.
 //
 // The horizontal kernel takes eight source rows at a time as one line of
-// doubles: for each source pixel x, the blue, green and red of the eight rows
-// (row r's at 24x + 3r).
+// singles (each holds its byte exactly): for each source pixel x, the blue,
+// green and red of the eight rows (row r's at 24x + 3r).
 constexpr int KernelRows = 8;
 
 struct TFastKernels {
-    // Count bytes (a multiple of 8) as doubles: the line from its bytes.
-    void (*ToDoubles)(const uint8_t* Bytes, size_t Count, double* Line);
+    // Count bytes (a multiple of 8) as singles: the line from its bytes.
+    void (*ToSingles)(const uint8_t* Bytes, size_t Count, float* Line);
     // The line into Out[r] of Lists pixels each, through the taps of the
     // lists. Marks in Redo[i] the pixels i whose steps may differ from the
     // reference in some row, to be computed again; gives whether there is any.
-    bool (*HorizontalRows)(const double* Line, uint8_t* const* Out, int Lists, const int32_t* First,
-                           const uint8_t* Exact, const int32_t* Index, const double* Weight, uint8_t* Redo);
+    bool (*HorizontalRows)(const float* Line, uint8_t* const* Out, int Lists, const int32_t* First,
+                           const uint8_t* Fused, const int32_t* Index, const double* Weight, uint8_t* Redo);
     // One destination row of Length bytes from rows Base + Index[t] * Stride
     // with Weight[t], t = 0 .. Taps - 1, into Out; Acc and Out hold Length
-    // rounded up to 8. Unless the list is Exact, gives false, with Out
+    // rounded up to 16. Unless the list is Fused, gives false, with Out
     // unfinished, when a step may differ from the reference.
-    bool (*VerticalRow)(const uint8_t* Base, ptrdiff_t Stride, int Length, const int32_t* Index,
-                        const double* Weight, int Taps, bool Exact, float* Acc, uint8_t* Out);
+    bool (*VerticalRow)(const uint8_t* Base, ptrdiff_t Stride, int Length, const int32_t* Index, const double* Weight,
+                        int Taps, bool Fused, float* Acc, uint8_t* Out);
 };
 
 extern const TFastKernels Avx2Kernels;

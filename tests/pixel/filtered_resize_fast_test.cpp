@@ -133,6 +133,21 @@ TEST(FilteredResizeFast, PublicOperationEqualsReference)
 // keeps it, the single is 2.5 + 2^-22, which rounds to 3.
 const TTapList Tricky{{0, 0x1p-55f}, {1, 6990507 * 0x1p-23f}};
 
+// The same sum with a term too small even for extended precision: 1 x 2^-66
+// + 3 x 6990507 * 2^-23 is 2.5 + 2^-23 + 2^-66. Extended stops at the
+// midpoint, which goes to 2.5 and rounds to 2; rounding the exact sum once,
+// as a fused step does, gives 3. Its sums are not exact in extended
+// precision, so no fused step may take it.
+const TTapList Deep{{0, 0x1p-66f}, {1, 6990507 * 0x1p-23f}};
+
+// A list whose sums are all exact, where rounding the product to single
+// before the sum (instead of one fused rounding) changes the byte: with
+// values 1 and 3, 2 + 3 x 11184814 * 2^-26 is 2.5 + 10 * 2^-26, above the
+// midpoint 2.5 + 8 * 2^-26 between singles, so the single is 2.5 + 2^-22 and
+// rounds to 3. The product alone rounds to 0.5 + 2^-23, the sum is then the
+// midpoint itself, goes to the even single 2.5 and rounds to 2.
+const TTapList Split{{0, 2.0f}, {1, 11184814 * 0x1p-26f}};
+
 float DoubleSum(const TTapList& Taps, const uint8_t* Values)
 {
     double Acc = 0.0;
@@ -151,13 +166,44 @@ TEST(FilteredResizeFast, TrickyListReallySeparatesTheTwoPrecisions)
     EXPECT_EQ(ChannelByte(DoubleSum(Tricky, Values)), 2);
 }
 
-// The fast passes find such a step and give the reference's byte, in every
-// one of several rows (the AVX2 pass takes rows in groups) and columns.
+// Reference, fused and split single steps over a list, as bytes.
+struct TThreeWays {
+    uint8_t Reference, Fused, Split;
+};
+
+TThreeWays ThreeWays(const TTapList& Taps)
+{
+    const uint8_t Values[] = {1, 3};
+    float ByReference = 0.0f, ByFused = 0.0f, BySplit = 0.0f;
+    for (const TTap& T : Taps) {
+        const float Value = Values[T.Index];
+        ByReference = AccumulateStep(ByReference, Values[T.Index], T.Weight);
+        ByFused = std::fma(Value, T.Weight, ByFused);
+        const float Product = Value * T.Weight;
+        BySplit = Product + BySplit;
+    }
+    return {ChannelByte(ByReference), ChannelByte(ByFused), ChannelByte(BySplit)};
+}
+
+TEST(FilteredResizeFast, DeepAndSplitListsReallySeparateTheWaysOfSumming)
+{
+    const TThreeWays D = ThreeWays(Deep), S = ThreeWays(Split);
+    EXPECT_EQ(D.Reference, 2);
+    EXPECT_EQ(D.Fused, 3);
+    EXPECT_EQ(S.Reference, 3);
+    EXPECT_EQ(S.Fused, 3);
+    EXPECT_EQ(S.Split, 2);
+}
+
+// The fast passes find such steps and give the reference's byte, in every
+// one of several rows (the vector passes take rows in groups) and columns,
+// and among neighbours of either kind (the passes take lists in groups).
 TEST_P(FilteredResizeFastAtLevel, MidpointStepsFollowTheReference)
 {
     const TTapList Quarter{{0, 0.25f}, {1, 0.75f}};  // 0.25 + 2.25 = 2.5, which rounds to 2
-    const std::vector<TTapList> Lists{Quarter, Tricky, Quarter, Tricky, Tricky};
-    const uint8_t Want[] = {2, 3, 2, 3, 3};
+    const std::vector<TTapList> Lists{Quarter, Tricky, Quarter, Tricky, Tricky, Split,  Split,
+                                      Split,   Split,  Split,   Deep,   Split,  Quarter};
+    const uint8_t Want[] = {2, 3, 2, 3, 3, 3, 3, 3, 3, 3, 2, 3, 2};
     for (int Lines : {1, 3, 8, 11}) {
         // Every row (horizontal) or column (vertical) is 1, 3 in all channels.
         TFastBmp Rows = TFastBmp::CreateBlank(2, Lines);
@@ -168,11 +214,12 @@ TEST_P(FilteredResizeFastAtLevel, MidpointStepsFollowTheReference)
             Columns.SetPixel(L, 0, TPixel{1, 1, 1});
             Columns.SetPixel(L, 1, TPixel{3, 3, 3});
         }
-        TFastBmp Across = Patterned(5, Lines), Down = Patterned(Lines, 5);
+        const int Count = int(Lists.size());
+        TFastBmp Across = Patterned(Count, Lines), Down = Patterned(Lines, Count);
         Passes().Horizontal(Rows, Across, Lists, TPassRows{0, Lines});
-        Passes().Vertical(Columns, Down, Lists, TPassRows{0, 5});
+        Passes().Vertical(Columns, Down, Lists, TPassRows{0, Count});
         for (int L = 0; L < Lines; ++L)
-            for (int I = 0; I < 5; ++I) {
+            for (int I = 0; I < Count; ++I) {
                 const TPixel Pixel{Want[I], Want[I], Want[I]};
                 EXPECT_EQ(Across.GetPixel(I, L), Pixel) << "across, " << Lines << " lines, list " << I;
                 EXPECT_EQ(Down.GetPixel(L, I), Pixel) << "down, " << Lines << " lines, list " << I;
