@@ -26,20 +26,27 @@ void TFastBmp::CheckSize(int Width, int Height)
                                " bytes of memory, more than the 2147483647 bytes a picture may hold");
 }
 
-void TFastBmp::Describe(int Width, int Height)
+void TFastBmp::Describe(int Width, int Height, TPixels Pixels)
 {
     CheckSize(Width, Height);
     FWidth = Width;
     FHeight = Height;
     FSize = int32_t(PictureSize(Width, Height, BitsPerPixel).Bytes);
     if (FSize > 0) {
-        // calloc hands out zeroed pages: a blank buffer is black and its gaps are 0.
-        FBits.reset(static_cast<uint8_t*>(std::calloc(size_t(FSize), 1)));
+        // calloc hands out zeroed pages: a blank buffer is black and its gaps
+        // are 0. A buffer whose pixels are written next skips zeroing memory
+        // used before (calloc would clear it all) and zeroes only its gaps.
+        const bool Zeroed = Pixels == TPixels::Black;
+        FBits.reset(static_cast<uint8_t*>(Zeroed ? std::calloc(size_t(FSize), 1) : std::malloc(size_t(FSize))));
         if (!FBits)
             throw EOutOfMemory();
         AdviseHugePages(FBits.get(), size_t(FSize));
     }
     BuildRowTable();
+    const size_t Gap = size_t(Stride() - FWidth * 3);
+    if (Pixels == TPixels::WrittenNext && Gap > 0)
+        for (int Y = 0; Y < FHeight; ++Y)
+            std::memset(FRowTable[Y] + size_t(FWidth) * 3, 0, Gap);
 }
 
 void TFastBmp::BuildRowTable()
@@ -57,14 +64,14 @@ void TFastBmp::BuildRowTable()
 TFastBmp TFastBmp::CreateBlank(int Width, int Height)
 {
     TFastBmp B;
-    B.Describe(Width, Height);
+    B.Describe(Width, Height, TPixels::Black);
     return B;
 }
 
 TFastBmp TFastBmp::CreateFromBitmap(const TRowSource& Bitmap)
 {
     TFastBmp B;
-    B.Describe(Bitmap.Width(), Bitmap.Height());
+    B.Describe(Bitmap.Width(), Bitmap.Height(), TPixels::WrittenNext);
     for (int Y = 0; Y < B.FHeight && B.FWidth > 0; ++Y)
         Bitmap.ReadRow(Y, B.Row(Y));
     return B;
@@ -73,7 +80,7 @@ TFastBmp TFastBmp::CreateFromBitmap(const TRowSource& Bitmap)
 TFastBmp TFastBmp::CreateCopy(const TFastBmp& Source)
 {
     TFastBmp B;
-    B.Describe(Source.FWidth, Source.FHeight);
+    B.Describe(Source.FWidth, Source.FHeight, TPixels::WrittenNext);
     if (B.FSize > 0)
         std::memcpy(B.FBits.get(), Source.FBits.get(), size_t(B.FSize));
     return B;

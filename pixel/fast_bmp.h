@@ -89,8 +89,11 @@ private:
     };
 
     TFastBmp() = default;
-    // Sets the size, obtains zeroed pixel memory and builds the row table.
-    void Describe(int Width, int Height);
+    // What a new buffer's pixels hold: black, or anything until the caller
+    // writes every one of them next. The gap bytes are 0 either way.
+    enum class TPixels { Black, WrittenNext };
+    // Sets the size, obtains pixel memory and builds the row table.
+    void Describe(int Width, int Height, TPixels Pixels);
     void BuildRowTable();
 
     int FWidth = 0;

@@ -69,17 +69,31 @@ inline __m256 EightBytes(__m128i Eight)
 }
 
 // The double steps of a list that is not fused, a tap at a time over the row.
-void CheckedSteps(const uint8_t* Base, ptrdiff_t Stride, int Groups, const int32_t* Index, const double* Weight,
+void CheckedSteps(const uint8_t* Base, ptrdiff_t Stride, int Groups, const int32_t* Index, const float* Weight,
                   int Taps, float* Acc, __m256i& Flag)
 {
     for (int T = 0; T < Taps; ++T) {
         const uint8_t* Row = Base + ptrdiff_t(Index[T]) * Stride;
-        const __m256d W = _mm256_broadcast_sd(Weight + T);
+        const __m256d W = _mm256_set1_pd(double(Weight[T]));
         for (int G = 0; G < Groups; ++G) {
             __m256d A = _mm256_cvtps_pd(_mm_loadu_ps(Acc + 4 * G));
             Step(A, Flag, FourBytes(Row + 4 * G), W);
             _mm_storeu_ps(Acc + 4 * G, _mm256_cvtpd_ps(A));
         }
+    }
+}
+
+// The bytes of pixel I in Rows rows, row r's at 3r of Values; Stored is 4
+// except for a row's last pixel, whose fourth byte would pass the row's end.
+// Sizes the compiler knows make single moves.
+inline void StoreRows(const uint8_t* Values, uint8_t* const* Out, int Rows, int I, size_t Stored)
+{
+    if (Stored == 4) {
+        for (int R = 0; R < Rows; ++R)
+            std::memcpy(Out[R] + size_t(I) * 3, Values + 3 * R, 4);
+    } else {
+        for (int R = 0; R < Rows; ++R)
+            std::memcpy(Out[R] + size_t(I) * 3, Values + 3 * R, 3);
     }
 }
 
@@ -96,20 +110,19 @@ inline void StoreQuad(__m256d A0, __m256d A1, __m256d A2, uint8_t* const* Out, i
     const __m128i High = _mm_packus_epi32(Ints(A2), _mm_setzero_si128());
     uint8_t Bytes[16];
     _mm_storeu_si128(reinterpret_cast<__m128i*>(Bytes), _mm_packus_epi16(Low, High));
-    for (int R = 0; R < 4; ++R)
-        std::memcpy(Out[R] + size_t(I) * 3, Bytes + 3 * R, Stored);
+    StoreRows(Bytes, Out, 4, I, Stored);
 }
 
 // One destination pixel of a list that is not fused in all eight rows: six
 // accumulators, whose chains of dependent steps overlap. Gives whether a
 // step was flagged.
 bool CheckedPixel(const float* Line, uint8_t* const* Out, int I, size_t Stored, int32_t First, int32_t Last,
-                  const int32_t* Index, const double* Weight)
+                  const int32_t* Index, const float* Weight)
 {
     __m256d A0 = _mm256_setzero_pd(), A1 = A0, A2 = A0, A3 = A0, A4 = A0, A5 = A0;
     __m256i Flag = _mm256_setzero_si256();
     for (int32_t T = First; T < Last; ++T) {
-        const __m256d W = _mm256_broadcast_sd(Weight + T);
+        const __m256d W = _mm256_set1_pd(double(Weight[T]));
         const float* P = Line + ptrdiff_t(Index[T]) * 3 * KernelRows;
         Step(A0, Flag, _mm256_cvtps_pd(_mm_loadu_ps(P)), W);
         Step(A1, Flag, _mm256_cvtps_pd(_mm_loadu_ps(P + 4)), W);
@@ -128,7 +141,7 @@ bool CheckedPixel(const float* Line, uint8_t* const* Out, int I, size_t Stored, 
 // their chains of dependent steps overlap.
 template <int N>
 void FusedPixels(const float* Line, uint8_t* const* Out, int Lists, int I, const int32_t* First, const int32_t* Index,
-                 const double* Weight)
+                 const float* Weight)
 {
     __m256 A[N][3];
     int32_t Common = INT32_MAX;
@@ -139,7 +152,7 @@ void FusedPixels(const float* Line, uint8_t* const* Out, int Lists, int I, const
     }
     const auto Step = [&](int K, int32_t T) {
         const float* P = Line + ptrdiff_t(Index[T]) * 3 * KernelRows;
-        const __m256 W = _mm256_set1_ps(float(Weight[T]));
+        const __m256 W = _mm256_set1_ps(Weight[T]);
         A[K][0] = _mm256_fmadd_ps(_mm256_loadu_ps(P), W, A[K][0]);
         A[K][1] = _mm256_fmadd_ps(_mm256_loadu_ps(P + 8), W, A[K][1]);
         A[K][2] = _mm256_fmadd_ps(_mm256_loadu_ps(P + 16), W, A[K][2]);
@@ -156,8 +169,7 @@ void FusedPixels(const float* Line, uint8_t* const* Out, int Lists, int I, const
         for (int V = 0; V < 3; ++V)
             _mm_storel_epi64(reinterpret_cast<__m128i*>(Values + 8 * V), Bytes(A[K][V]));
         const size_t Stored = I + K + 1 < Lists ? 4 : 3;
-        for (int R = 0; R < KernelRows; ++R)
-            std::memcpy(Out[R] + size_t(I + K) * 3, Values + 3 * R, Stored);
+        StoreRows(Values, Out, KernelRows, I + K, Stored);
     }
 }
 
@@ -168,7 +180,7 @@ void ToSingles(const uint8_t* Bytes, size_t Count, float* Line)
 }
 
 bool HorizontalRows(const float* Line, uint8_t* const* Out, int Lists, const int32_t* First, const uint8_t* Fused,
-                    const int32_t* Index, const double* Weight, uint8_t* Redo)
+                    const int32_t* Index, const float* Weight, uint8_t* Redo)
 {
     bool Any = false;
     int I = 0;
@@ -192,7 +204,7 @@ bool HorizontalRows(const float* Line, uint8_t* const* Out, int Lists, const int
 // A fused list's row: N groups of eight bytes from Offset on, each through
 // all taps in a register (fused single steps), the groups side by side.
 template <int N>
-void FusedGroups(const uint8_t* Base, ptrdiff_t Stride, ptrdiff_t Offset, const int32_t* Index, const double* Weight,
+void FusedGroups(const uint8_t* Base, ptrdiff_t Stride, ptrdiff_t Offset, const int32_t* Index, const float* Weight,
                  int Taps, uint8_t* Out)
 {
     __m256 A[N];
@@ -201,7 +213,7 @@ void FusedGroups(const uint8_t* Base, ptrdiff_t Stride, ptrdiff_t Offset, const 
         A[K] = _mm256_setzero_ps();
     for (int T = 0; T < Taps; ++T) {
         const uint8_t* Row = Base + ptrdiff_t(Index[T]) * Stride + Offset;
-        const __m256 W = _mm256_set1_ps(float(Weight[T]));
+        const __m256 W = _mm256_set1_ps(Weight[T]);
 #pragma GCC unroll 8
         for (int K = 0; K < N; ++K)
             A[K] = _mm256_fmadd_ps(EightBytes(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(Row + 8 * K))), W, A[K]);
@@ -215,7 +227,7 @@ void FusedGroups(const uint8_t* Base, ptrdiff_t Stride, ptrdiff_t Offset, const 
 // each row is read in whole 4-byte groups, whose bytes past the row's end
 // are its gap bytes, into eight bytes of which the rest are zero.
 void FusedTail(const uint8_t* Base, ptrdiff_t Stride, ptrdiff_t Offset, int Length, const int32_t* Index,
-               const double* Weight, int Taps, uint8_t* Out)
+               const float* Weight, int Taps, uint8_t* Out)
 {
     const size_t Read = size_t(Length - Offset + 3) & ~size_t(3);
     __m256 A = _mm256_setzero_ps();
@@ -223,12 +235,12 @@ void FusedTail(const uint8_t* Base, ptrdiff_t Stride, ptrdiff_t Offset, int Leng
         uint8_t Eight[8] = {};
         std::memcpy(Eight, Base + ptrdiff_t(Index[T]) * Stride + Offset, Read);
         A = _mm256_fmadd_ps(EightBytes(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(Eight))),
-                            _mm256_set1_ps(float(Weight[T])), A);
+                            _mm256_set1_ps(Weight[T]), A);
     }
     _mm_storel_epi64(reinterpret_cast<__m128i*>(Out + Offset), Bytes(A));
 }
 
-bool VerticalRow(const uint8_t* Base, ptrdiff_t Stride, int Length, const int32_t* Index, const double* Weight,
+bool VerticalRow(const uint8_t* Base, ptrdiff_t Stride, int Length, const int32_t* Index, const float* Weight,
                  int Taps, bool Fused, float* Acc, uint8_t* Out)
 {
     if (Fused) {

@@ -73,8 +73,14 @@ inline __m512 SixteenBytes(__m128i Sixteen)
 // the row's end.
 inline void StoreRows(const uint8_t* Eight, uint8_t* const* Out, int I, size_t Stored)
 {
-    for (int R = 0; R < KernelRows; ++R)
-        std::memcpy(Out[R] + size_t(I) * 3, Eight + 3 * R, Stored);
+    // Sizes the compiler knows make single moves.
+    if (Stored == 4) {
+        for (int R = 0; R < KernelRows; ++R)
+            std::memcpy(Out[R] + size_t(I) * 3, Eight + 3 * R, 4);
+    } else {
+        for (int R = 0; R < KernelRows; ++R)
+            std::memcpy(Out[R] + size_t(I) * 3, Eight + 3 * R, 3);
+    }
 }
 
 inline size_t StoredOf(int I, int Lists)
@@ -84,9 +90,9 @@ inline size_t StoredOf(int I, int Lists)
 
 // One tap of one destination pixel in all eight rows, in double.
 inline void Tap(__m512d& A0, __m512d& A1, __m512d& A2, __mmask8& Flag, const float* Line, int32_t Index,
-                const double* Weight)
+                const float* Weight)
 {
-    const __m512d W = _mm512_set1_pd(*Weight);
+    const __m512d W = _mm512_set1_pd(double(*Weight));
     const float* P = Line + ptrdiff_t(Index) * 3 * KernelRows;
     Step(A0, Flag, _mm512_cvtps_pd(_mm256_loadu_ps(P)), W);
     Step(A1, Flag, _mm512_cvtps_pd(_mm256_loadu_ps(P + 8)), W);
@@ -106,7 +112,7 @@ inline void StoreEight(__m512d A0, __m512d A1, __m512d A2, uint8_t* const* Out, 
 // rows, side by side so that their six chains of dependent steps overlap.
 // Marks Redo[I], Redo[I + 1].
 void PixelPair(const float* Line, uint8_t* const* Out, int Lists, int I, const int32_t* First, const int32_t* Index,
-               const double* Weight, uint8_t* Redo)
+               const float* Weight, uint8_t* Redo)
 {
     __m512d A0 = _mm512_setzero_pd(), A1 = A0, A2 = A0, B0 = A0, B1 = A0, B2 = A0;
     __mmask8 FlagA = 0, FlagB = 0;
@@ -127,7 +133,7 @@ void PixelPair(const float* Line, uint8_t* const* Out, int Lists, int I, const i
 }
 
 void Pixel(const float* Line, uint8_t* const* Out, int Lists, int I, const int32_t* First, const int32_t* Index,
-           const double* Weight, uint8_t* Redo)
+           const float* Weight, uint8_t* Redo)
 {
     __m512d A0 = _mm512_setzero_pd(), A1 = A0, A2 = A0;
     __mmask8 Flag = 0;
@@ -143,7 +149,7 @@ void Pixel(const float* Line, uint8_t* const* Out, int Lists, int I, const int32
 // chains of dependent steps overlap.
 template <int N>
 void FusedPixels(const float* Line, uint8_t* const* Out, int Lists, int I, const int32_t* First, const int32_t* Index,
-                 const double* Weight)
+                 const float* Weight)
 {
     __m512 Low[N];
     __m256 High[N];
@@ -156,9 +162,9 @@ void FusedPixels(const float* Line, uint8_t* const* Out, int Lists, int I, const
     }
     const auto Step = [&](int K, int32_t T) {
         const float* P = Line + ptrdiff_t(Index[T]) * 3 * KernelRows;
-        const float W = float(Weight[T]);
-        Low[K] = _mm512_fmadd_ps(_mm512_loadu_ps(P), _mm512_set1_ps(W), Low[K]);
-        High[K] = _mm256_fmadd_ps(_mm256_loadu_ps(P + 16), _mm256_set1_ps(W), High[K]);
+        const __m512 W = _mm512_set1_ps(Weight[T]);
+        Low[K] = _mm512_fmadd_ps(_mm512_loadu_ps(P), W, Low[K]);
+        High[K] = _mm256_fmadd_ps(_mm256_loadu_ps(P + 16), _mm512_castps512_ps256(W), High[K]);
     };
     for (int32_t S = 0; S < Common; ++S)
 #pragma GCC unroll 8
@@ -186,7 +192,7 @@ void ToSingles(const uint8_t* Bytes, size_t Count, float* Line)
 }
 
 bool HorizontalRows(const float* Line, uint8_t* const* Out, int Lists, const int32_t* First, const uint8_t* Fused,
-                    const int32_t* Index, const double* Weight, uint8_t* Redo)
+                    const int32_t* Index, const float* Weight, uint8_t* Redo)
 {
     // Fused lists go four at a time where four follow each other; a list
     // that is not takes its neighbour along into the double steps.
@@ -212,7 +218,7 @@ bool HorizontalRows(const float* Line, uint8_t* const* Out, int Lists, const int
 }
 
 // The double steps of a list that is not fused, a tap at a time over the row.
-void CheckedSteps(const uint8_t* Base, ptrdiff_t Stride, int Length, const int32_t* Index, const double* Weight,
+void CheckedSteps(const uint8_t* Base, ptrdiff_t Stride, int Length, const int32_t* Index, const float* Weight,
                   int Taps, float* Acc, __mmask8& Flag)
 {
     // The last group is loaded under a mask: the bytes past the row's end
@@ -221,7 +227,7 @@ void CheckedSteps(const uint8_t* Base, ptrdiff_t Stride, int Length, const int32
     const __mmask16 Tail = __mmask16((1u << (Length % 8)) - 1);
     for (int T = 0; T < Taps; ++T) {
         const uint8_t* Row = Base + ptrdiff_t(Index[T]) * Stride;
-        const __m512d W = _mm512_set1_pd(Weight[T]);
+        const __m512d W = _mm512_set1_pd(double(Weight[T]));
         const auto Group = [&](int G, __m128i Eight) {
             __m512d A = _mm512_cvtps_pd(_mm256_loadu_ps(Acc + 8 * G));
             Step(A, Flag, EightBytes(Eight), W);
@@ -238,7 +244,7 @@ void CheckedSteps(const uint8_t* Base, ptrdiff_t Stride, int Length, const int32
 // through all taps in a register (fused single steps), the groups side by
 // side. Mask limits the loads and stores of a last, shorter group.
 template <int N>
-void FusedGroups(const uint8_t* Base, ptrdiff_t Stride, ptrdiff_t Offset, const int32_t* Index, const double* Weight,
+void FusedGroups(const uint8_t* Base, ptrdiff_t Stride, ptrdiff_t Offset, const int32_t* Index, const float* Weight,
                  int Taps, __mmask16 Mask, uint8_t* Out)
 {
     __m512 A[N];
@@ -247,7 +253,7 @@ void FusedGroups(const uint8_t* Base, ptrdiff_t Stride, ptrdiff_t Offset, const 
         A[K] = _mm512_setzero_ps();
     for (int T = 0; T < Taps; ++T) {
         const uint8_t* Row = Base + ptrdiff_t(Index[T]) * Stride + Offset;
-        const __m512 W = _mm512_set1_ps(float(Weight[T]));
+        const __m512 W = _mm512_set1_ps(Weight[T]);
 #pragma GCC unroll 8
         for (int K = 0; K < N; ++K)
             A[K] = _mm512_fmadd_ps(SixteenBytes(_mm_maskz_loadu_epi8(Mask, Row + 16 * K)), W, A[K]);
@@ -257,7 +263,7 @@ void FusedGroups(const uint8_t* Base, ptrdiff_t Stride, ptrdiff_t Offset, const 
         _mm_mask_storeu_epi8(Out + Offset + 16 * K, Mask, Bytes(A[K]));
 }
 
-bool VerticalRow(const uint8_t* Base, ptrdiff_t Stride, int Length, const int32_t* Index, const double* Weight,
+bool VerticalRow(const uint8_t* Base, ptrdiff_t Stride, int Length, const int32_t* Index, const float* Weight,
                  int Taps, bool Fused, float* Acc, uint8_t* Out)
 {
     if (Fused) {

@@ -98,7 +98,7 @@ struct TFlatTaps {
     std::vector<int32_t> First;
     std::vector<uint8_t> Fused;
     std::vector<int32_t> Index;
-    std::vector<double> Weight;
+    std::vector<float> Weight;
 
     explicit TFlatTaps(const std::vector<TTapList>& Taps);
 };
@@ -120,12 +120,12 @@ struct TFastKernels {
     // lists. Marks in Redo[i] the pixels i whose steps may differ from the
     // reference in some row, to be computed again; gives whether there is any.
     bool (*HorizontalRows)(const float* Line, uint8_t* const* Out, int Lists, const int32_t* First,
-                           const uint8_t* Fused, const int32_t* Index, const double* Weight, uint8_t* Redo);
+                           const uint8_t* Fused, const int32_t* Index, const float* Weight, uint8_t* Redo);
     // One destination row of Length bytes from rows Base + Index[t] * Stride
     // with Weight[t], t = 0 .. Taps - 1, into Out; Acc and Out hold Length
     // rounded up to 16. Unless the list is Fused, gives false, with Out
     // unfinished, when a step may differ from the reference.
-    bool (*VerticalRow)(const uint8_t* Base, ptrdiff_t Stride, int Length, const int32_t* Index, const double* Weight,
+    bool (*VerticalRow)(const uint8_t* Base, ptrdiff_t Stride, int Length, const int32_t* Index, const float* Weight,
                         int Taps, bool Fused, float* Acc, uint8_t* Out);
 };
 

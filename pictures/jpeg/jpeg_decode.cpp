@@ -1,3 +1,4 @@
+#include <cstring>
 #include <string>
 
 #include "pictures/jpeg/jpeg_codec.h"
@@ -34,6 +35,18 @@ void CmykToBgr(const uint8_t* Cmyk, uint8_t* Bgr, int Width)
     }
 }
 
+// Decoded, whose rows from Done on the decoder never wrote, as a bitmap of
+// its format and size with those rows white (as a new bitmap's area is).
+TBitmap WithRowsBelowWhite(const TBitmap& Decoded, int Done)
+{
+    TBitmap Bitmap;
+    Bitmap.SetFormat(Decoded.BitsPerPixel(), Decoded.ColorTable());
+    Bitmap.SetSize(Decoded.Width(), Decoded.Height());
+    for (int Y = 0; Y < Done; ++Y)
+        std::memcpy(Bitmap.ScanLine(Y), Decoded.ScanLine(Y), size_t(Decoded.RowBytes()));
+    return Bitmap;
+}
+
 }  // namespace
 
 TJpegHeader ReadJpegHeader(std::span<const uint8_t> Data)
@@ -67,20 +80,24 @@ TBitmap DecodeJpeg(std::span<const uint8_t> Data, std::vector<std::string>* Warn
         Bitmap.SetFormat(8, GrayTable(Decompressor));
     else
         Bitmap.SetFormat(24, {});
-    Bitmap.SetSize(Width, Height);
+    // The decoder writes every row, so the bitmap is not painted first.
+    Bitmap.Allocate(Width, Height);
 
+    int Done = 0;
     if (Kind == TJpegRows::Cmyk) {
         std::vector<uint8_t> Line(size_t(Width) * 4);
         uint8_t* const LineRows[1] = {Line.data()};
-        for (int Y = 0; Y < Height && Decompressor.ReadRows(LineRows, 1) == 1; ++Y)
-            CmykToBgr(Line.data(), Bitmap.ScanLine(Y), Width);
+        for (; Done < Height && Decompressor.ReadRows(LineRows, 1) == 1; ++Done)
+            CmykToBgr(Line.data(), Bitmap.ScanLine(Done), Width);
     } else {
         // libjpeg writes straight into the bitmap's rows.
         std::vector<uint8_t*> Rows(static_cast<size_t>(Height));
         for (int Y = 0; Y < Height; ++Y)
             Rows[size_t(Y)] = Bitmap.ScanLine(Y);
-        Decompressor.ReadRows(Rows.data(), Height);
+        Done = Decompressor.ReadRows(Rows.data(), Height);
     }
+    if (Done < Height)
+        Bitmap = WithRowsBelowWhite(Bitmap, Done);
     Decompressor.Finish();
     if (Warnings)
         *Warnings = Decompressor.Warnings();

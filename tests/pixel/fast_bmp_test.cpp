@@ -2,6 +2,7 @@
 // with pictures, and the size limit.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -148,6 +149,29 @@ TEST(FastBmp, CreateFromBitmapTakesRowsTopFirst)
     EXPECT_EQ(B.GetPixel(0, 0), (TPixel{1, 2, 3}));
     EXPECT_EQ(B.GetPixel(2, 1), (TPixel{4, 5, 6}));
     EXPECT_EQ(B.Bits()[9], 0) << "gap bytes stay 0";
+}
+
+// The buffer taking the rows is not cleared first; its gaps still are, even
+// in memory that held other bytes (a block just freed is what malloc gives
+// again, outside the sanitizers' quarantine).
+TEST(FastBmp, CreateFromBitmapZeroesGapsOfMemoryUsedBefore)
+{
+    for (int W = 1; W <= 5; ++W) {
+        const int H = 3;
+        void* Used = std::malloc(size_t(TFastBmp::StrideFor(W)) * H);
+        ASSERT_NE(Used, nullptr);
+        std::memset(Used, 0xA5, size_t(TFastBmp::StrideFor(W)) * H);
+        std::free(Used);
+        TMemorySurface Picture(W, H, TPixel{7, 8, 9});
+        const TFastBmp B = TFastBmp::CreateFromBitmap(Picture);
+        for (int Y = 0; Y < H; ++Y) {
+            for (int X = 0; X < W; ++X)
+                EXPECT_EQ(B.GetPixel(X, Y), (TPixel{7, 8, 9}));
+            const uint8_t* Row = reinterpret_cast<const uint8_t*>(B.Row(Y));
+            for (int G = W * 3; G < B.Stride(); ++G)
+                EXPECT_EQ(Row[G], 0) << "width " << W << ", row " << Y << ", byte " << G;
+        }
+    }
 }
 
 TEST(FastBmp, DrawClipsAtEveryEdge)
