@@ -80,6 +80,19 @@ void TBitmap::Allocate(int Width, int Height)
     FPixels = std::move(Pixels);
 }
 
+void TBitmap::AllocateUnset(int Width, int Height)
+{
+    TPixelMemory Pixels = TPixelMemory::Unset(PixelBytes(Width, Height, FBitsPerPixel));
+    FWidth = Width;
+    FHeight = Height;
+    FPixels = std::move(Pixels);
+    const size_t Written = size_t(int64_t(FWidth) * FBitsPerPixel / 8);
+    const size_t Rest = size_t(RowBytes()) - Written;
+    if (Rest > 0 && !Empty())
+        for (int Y = 0; Y < FHeight; ++Y)
+            std::memset(ScanLine(Y) + Written, 0, Rest);
+}
+
 void TBitmap::SetSize(int Width, int Height)
 {
     if (Width == FWidth && Height == FHeight)

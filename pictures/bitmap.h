@@ -88,6 +88,10 @@ public:
     // Changes the size, keeping the format, with every pixel byte 0. Raises
     // EPictureTooLarge as SetSize does.
     void Allocate(int Width, int Height);
+    // As Allocate, for a reader that writes the pixels of every row next:
+    // only the bytes after a row's last whole byte of pixels are 0, the rest
+    // are left as they come.
+    void AllocateUnset(int Width, int Height);
     // Raises EPictureTooLarge when a bitmap of Width x Height pixels of
     // BitsPerPixel bits could not be held (its pixel memory would pass the
     // signed 32-bit range), EError when a side is negative.

@@ -1,6 +1,8 @@
 // A block of bytes for a picture or a file: zeroed by calloc, so the pages of
 // a big block are only touched when it is filled, and huge pages are asked
-// for a big one. Failing to get it raises EOutOfMemory.
+// for a big one. Failing to get it raises EOutOfMemory. A block whose every
+// byte is written before it is read can skip the zeroing (Unset), which on
+// memory used before is a pass over the whole block.
 #pragma once
 
 #include <cstddef>
@@ -15,8 +17,15 @@
 class TPixelMemory {
 public:
     TPixelMemory() = default;
-    explicit TPixelMemory(size_t Size) : FBytes(Allocate(Size)), FSize(Size) {}
-    TPixelMemory(const TPixelMemory& Other) : FBytes(Allocate(Other.FSize)), FSize(Other.FSize)
+    explicit TPixelMemory(size_t Size) : FBytes(Allocate(Size, true)), FSize(Size) {}
+    static TPixelMemory Unset(size_t Size)
+    {
+        TPixelMemory Memory;
+        Memory.FBytes.reset(Allocate(Size, false));
+        Memory.FSize = Size;
+        return Memory;
+    }
+    TPixelMemory(const TPixelMemory& Other) : FBytes(Allocate(Other.FSize, false)), FSize(Other.FSize)
     {
         if (FSize > 0)
             std::memcpy(FBytes.get(), Other.FBytes.get(), FSize);
@@ -38,11 +47,11 @@ private:
     struct Free {
         void operator()(uint8_t* P) const noexcept { std::free(P); }
     };
-    static uint8_t* Allocate(size_t Size)
+    static uint8_t* Allocate(size_t Size, bool Zeroed)
     {
         if (Size == 0)
             return nullptr;
-        auto* P = static_cast<uint8_t*>(std::calloc(Size, 1));
+        auto* P = static_cast<uint8_t*>(Zeroed ? std::calloc(Size, 1) : std::malloc(Size));
         if (!P)
             throw EOutOfMemory();
         AdviseHugePages(P, Size);

@@ -28,7 +28,8 @@ TStream TStream::FromFile(const std::string& FileName)
         const TRegularFile File = OpenRegularFile(FileName);
         if (File.Info.st_size > MaxPictureFileBytes)
             CannotOpen(FileName, "The file is larger than " + std::to_string(MaxPictureFileBytes) + " bytes.");
-        TPixelMemory Bytes(size_t(File.Info.st_size));
+        // Only the bytes read are ever looked at.
+        TPixelMemory Bytes = TPixelMemory::Unset(size_t(File.Info.st_size));
         const size_t Used = ReadFromFile(File, std::as_writable_bytes(std::span(Bytes.Data(), Bytes.Size())));
         CheckUnchanged(File, Used);
         return TStream(std::move(Bytes), Used);

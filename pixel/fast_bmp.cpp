@@ -68,6 +68,13 @@ TFastBmp TFastBmp::CreateBlank(int Width, int Height)
     return B;
 }
 
+TFastBmp TFastBmp::CreateUnset(int Width, int Height)
+{
+    TFastBmp B;
+    B.Describe(Width, Height, TPixels::WrittenNext);
+    return B;
+}
+
 TFastBmp TFastBmp::CreateFromBitmap(const TRowSource& Bitmap)
 {
     TFastBmp B;

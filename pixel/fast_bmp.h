@@ -24,6 +24,9 @@ public:
     // A black buffer of the given size. Raises EPictureTooLarge when its
     // pixel memory would reach 2^31 bytes, EOutOfMemory when it cannot be had.
     static TFastBmp CreateBlank(int Width, int Height);
+    // A buffer whose pixels hold anything until the caller writes every one
+    // of them (its gaps are 0): for a pass that fills it whole.
+    static TFastBmp CreateUnset(int Width, int Height);
     // A buffer of Source's size holding its rows, top row first.
     static TFastBmp CreateFromBitmap(const TRowSource& Bitmap);
     // An independent buffer equal to Source byte for byte, gaps included.

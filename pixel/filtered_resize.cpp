@@ -38,7 +38,8 @@ void FilteredResizeWith(const TFilterPasses& Passes, TThreadPool& Pool, const TF
         return;
     // Rows first into a work buffer of Dest's width and Source's height,
     // then columns into Dest. Each tap list lives only as long as its pass.
-    TFastBmp Work = TFastBmp::CreateBlank(Dest.Width(), Source.Height());
+    // The row pass writes every pixel of the work buffer.
+    TFastBmp Work = TFastBmp::CreateUnset(Dest.Width(), Source.Height());
     try {
         RunPass(Passes.Horizontal, Pool, Source, Work, BuildTaps(Dest.Width(), Source.Width(), Filter, Support),
                 Work.Height());

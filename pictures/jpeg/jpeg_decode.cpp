@@ -80,8 +80,9 @@ TBitmap DecodeJpeg(std::span<const uint8_t> Data, std::vector<std::string>* Warn
         Bitmap.SetFormat(8, GrayTable(Decompressor));
     else
         Bitmap.SetFormat(24, {});
-    // The decoder writes every row, so the bitmap is not painted first.
-    Bitmap.Allocate(Width, Height);
+    // The decoder writes every row, so the bitmap is neither cleared nor
+    // painted first.
+    Bitmap.AllocateUnset(Width, Height);
 
     int Done = 0;
     if (Kind == TJpegRows::Cmyk) {

@@ -2,6 +2,7 @@
 // pixels onto every format.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -166,6 +167,31 @@ TEST(BitmapSetSize, KeepsFormatTableAndTopLeftPixelsAndPaintsTheGainWhite)
         B.SetSize(2, 2);
         EXPECT_EQ(RowOf(B, 1)[1], Pixel11[0]) << Bits;
     }
+}
+
+// A reader's bitmap is left unset except after each row's pixels, which is 0
+// even in memory that held other bytes (a block just freed is what malloc
+// gives again, outside the sanitizers' quarantine).
+TEST(BitmapAllocateUnset, ZeroesWhatFollowsEachRowsPixels)
+{
+    for (int Bits : {8, 24})
+        for (int W = 1; W <= 5; ++W) {
+            const int H = 3;
+            TBitmap B;
+            B.SetFormat(Bits, {});
+            const size_t Size = size_t(RowBytesFor(W, Bits)) * H;
+            void* Used = std::malloc(Size);
+            ASSERT_NE(Used, nullptr);
+            std::memset(Used, 0xA5, Size);
+            std::free(Used);
+            B.AllocateUnset(W, H);
+            EXPECT_EQ(B.Width(), W);
+            EXPECT_EQ(B.Height(), H);
+            EXPECT_EQ(B.BitsPerPixel(), Bits);
+            for (int Y = 0; Y < H; ++Y)
+                for (int X = W * Bits / 8; X < B.RowBytes(); ++X)
+                    EXPECT_EQ(B.ScanLine(Y)[X], 0) << Bits << " bits, width " << W << ", row " << Y << ", byte " << X;
+        }
 }
 
 TEST(BitmapFillBlack, TakesTheNearestTableColourToBlack)
