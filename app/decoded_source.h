@@ -57,6 +57,7 @@ public:
     // Off, nothing is kept and no file is looked at: a run that takes every
     // file once pays nothing for the keeping. Off at first.
     void SetEnabled(bool Enabled);
+    bool Enabled() const { return FEnabled; }
 
     // Begins a session on FileName: notes the file's stamp and gives what is
     // kept for it when it is the same, unchanged file; otherwise nothing, and

@@ -1,6 +1,7 @@
 #include "app/workflow.h"
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <utility>
 
@@ -59,6 +60,30 @@ TFileMetadata ReadFileMetadata(const std::string& File, bool AutoOrient)
     if (AutoOrient)
         Metadata.Orientation = ExifOrientation(Metadata.Jpeg.Exif, &Metadata.Warning);
     return Metadata;
+}
+
+// The source buffer of a freshly loaded picture, which the preview takes
+// over next and gives the box's size. Unless the loaded picture is to be
+// kept whole, a 24-bit bitmap - whose pixel memory is laid out as a source
+// buffer's - is given that size now, and its old pixel memory becomes the
+// buffer without a copy. Otherwise, or when that resize fails (it is then
+// left as it was, and fails again where the session makes it), the rows are
+// copied.
+TFastBmp SourceBuffer(TBitmap& Loaded, const TScaleOptions& Options, bool KeepWhole)
+{
+    if (!KeepWhole && Loaded.BitsPerPixel() == 24) {
+        const int Width = Loaded.Width();
+        const int Height = Loaded.Height();
+        TPixelMemory Old;
+        try {
+            Old = Loaded.SetSizeReleasing(Options.BoxWidth, Options.BoxHeight);
+        } catch (const std::exception&) {
+            // Loaded is left as it was; its rows are copied below.
+        }
+        if (Old.Data())
+            return TFastBmp::Adopt(Width, Height, Old.Release());
+    }
+    return TFastBmp::CreateFromBitmap(TBitmapRows(Loaded));
 }
 
 }  // namespace
@@ -185,7 +210,7 @@ const TSessionResult& TWorkflow::FileBoxClick(const std::string& SelectedFile, c
 
     std::optional<TFastBmp> Made;
     if (!Kept) {
-        Made.emplace(TFastBmp::CreateFromBitmap(TBitmapRows(Loaded.Bitmap())));
+        Made.emplace(SourceBuffer(Loaded.Bitmap(), Options, FDecodedSource.Enabled() && !Photo));
         Orient(*Made, File.Orientation);
         if (!Photo)
             Kept = FDecodedSource.Keep(SelectedFile, Claimed, *Loaded.Graphic(), Warnings, *Made);

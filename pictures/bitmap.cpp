@@ -95,20 +95,26 @@ void TBitmap::AllocateUnset(int Width, int Height)
 
 void TBitmap::SetSize(int Width, int Height)
 {
+    SetSizeReleasing(Width, Height);
+}
+
+TPixelMemory TBitmap::SetSizeReleasing(int Width, int Height)
+{
     if (Width == FWidth && Height == FHeight)
-        return;
+        return {};
     const int OldWidth = FWidth;
     const int OldHeight = FHeight;
     const int OldRowBytes = RowBytes();
     TPixelMemory OldPixels(std::move(FPixels));
     try {
-        Allocate(Width, Height);
+        // Every pixel is painted below.
+        AllocateUnset(Width, Height);
     } catch (...) {
         FPixels = std::move(OldPixels);
         throw;
     }
     if (Empty())
-        return;
+        return OldPixels;
     // The gained area is white; then the old pixels go back to the top-left corner.
     Fill(TPixel{255, 255, 255});
     const int KeptRows = std::min(OldHeight, FHeight);
@@ -125,6 +131,7 @@ void TBitmap::SetSize(int Width, int Height)
             To[WholeBytes] = uint8_t((From[WholeBytes] & High) | (To[WholeBytes] & ~High));
         }
     }
+    return OldPixels;
 }
 
 void TBitmap::Fill(TPixel Color)

@@ -74,6 +74,9 @@ public:
     // colour to white for palette bitmaps). Raises EPictureTooLarge when the
     // pixel memory would pass the signed 32-bit range.
     void SetSize(int Width, int Height);
+    // As SetSize, handing back the old pixel memory instead of freeing it
+    // (none when the size stays as it was).
+    TPixelMemory SetSizeReleasing(int Width, int Height);
 
     // Bytes of one row: bits per pixel x width, rounded up to 32 bits.
     int RowBytes() const { return int(RowBytesFor(FWidth, FBitsPerPixel)); }

@@ -39,6 +39,14 @@ public:
     TPixelMemory(TPixelMemory&&) noexcept = default;
     TPixelMemory& operator=(TPixelMemory&&) noexcept = default;
 
+    // Hands the block to a new owner, who frees it with std::free; this one
+    // is empty after.
+    uint8_t* Release()
+    {
+        FSize = 0;
+        return FBytes.release();
+    }
+
     uint8_t* Data() { return FBytes.get(); }
     const uint8_t* Data() const { return FBytes.get(); }
     size_t Size() const { return FSize; }

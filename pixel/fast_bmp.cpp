@@ -43,8 +43,14 @@ void TFastBmp::Describe(int Width, int Height, TPixels Pixels)
         AdviseHugePages(FBits.get(), size_t(FSize));
     }
     BuildRowTable();
+    if (Pixels == TPixels::WrittenNext)
+        ZeroGaps();
+}
+
+void TFastBmp::ZeroGaps()
+{
     const size_t Gap = size_t(Stride() - FWidth * 3);
-    if (Pixels == TPixels::WrittenNext && Gap > 0)
+    if (Gap > 0 && FBits)
         for (int Y = 0; Y < FHeight; ++Y)
             std::memset(FRowTable[Y] + size_t(FWidth) * 3, 0, Gap);
 }
@@ -72,6 +78,21 @@ TFastBmp TFastBmp::CreateUnset(int Width, int Height)
 {
     TFastBmp B;
     B.Describe(Width, Height, TPixels::WrittenNext);
+    return B;
+}
+
+TFastBmp TFastBmp::Adopt(int Width, int Height, uint8_t* Block)
+{
+    TFastBmp B;
+    B.FBits.reset(Block);
+    CheckSize(Width, Height);
+    B.FWidth = Width;
+    B.FHeight = Height;
+    B.FSize = int32_t(PictureSize(Width, Height, BitsPerPixel).Bytes);
+    if (B.FSize == 0)
+        B.FBits.reset();
+    B.BuildRowTable();
+    B.ZeroGaps();
     return B;
 }
 

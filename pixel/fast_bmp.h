@@ -27,6 +27,11 @@ public:
     // A buffer whose pixels hold anything until the caller writes every one
     // of them (its gaps are 0): for a pass that fills it whole.
     static TFastBmp CreateUnset(int Width, int Height);
+    // A buffer over Block, which it takes over and frees with std::free:
+    // StrideFor(Width) * Height bytes from malloc holding the rows top first
+    // (their gap bytes are set to 0). Raises as CreateBlank does, after
+    // freeing Block.
+    static TFastBmp Adopt(int Width, int Height, uint8_t* Block);
     // A buffer of Source's size holding its rows, top row first.
     static TFastBmp CreateFromBitmap(const TRowSource& Bitmap);
     // An independent buffer equal to Source byte for byte, gaps included.
@@ -98,6 +103,7 @@ private:
     // Sets the size, obtains pixel memory and builds the row table.
     void Describe(int Width, int Height, TPixels Pixels);
     void BuildRowTable();
+    void ZeroGaps();
 
     int FWidth = 0;
     int FHeight = 0;

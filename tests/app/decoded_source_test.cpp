@@ -145,11 +145,14 @@ TEST_F(Reuse, OptionChangesRenderAsAFreshLoadWithoutDecoding)
 }
 
 // Before start-up nothing is composed, and the preview shows the loaded
-// picture itself, cut or extended to the box.
+// picture itself, cut or extended to the box. (The fresh session, which
+// keeps nothing, cuts a 24-bit picture to the box before its source buffer
+// takes the picture's memory over.)
 TEST_F(ReuseBeforeStartUp, PreviewIsTheLoadedPictureInTheBox)
 {
-    for (const char* Name : {"bmp/photo/ladybird_99x75_4bit_netpbm.bmp", "pcx/p8_netpbm_ladybird_100x60.pcx",
-                             "jpeg/gray_ladybird_99x75.jpg", "jpeg/c420_ladybird_99x75.jpg"}) {
+    for (const char* Name :
+         {"bmp/photo/ladybird_99x75_4bit_netpbm.bmp", "bmp/photo/ladybird_99x75_24bit_os2_netpbm.bmp",
+          "pcx/p8_netpbm_ladybird_100x60.pcx", "jpeg/gray_ladybird_99x75.jpg", "jpeg/c420_ladybird_99x75.jpg"}) {
         const std::string File = Folder / fs::path(Name).filename().string();
         fs::copy_file(Corpus(Name), File);
         for (const TScaleOptions& Options : OptionChanges()) {

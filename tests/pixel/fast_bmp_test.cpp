@@ -174,6 +174,29 @@ TEST(FastBmp, CreateFromBitmapZeroesGapsOfMemoryUsedBefore)
     }
 }
 
+// A buffer over memory of the same layout takes it as it is, gaps cleared.
+TEST(FastBmp, AdoptTakesTheBlockAsRowsAndClearsItsGaps)
+{
+    for (int W = 1; W <= 5; ++W) {
+        const int H = 2;
+        const size_t Size = size_t(TFastBmp::StrideFor(W)) * H;
+        auto* Block = static_cast<uint8_t*>(std::malloc(Size));
+        ASSERT_NE(Block, nullptr);
+        for (size_t I = 0; I < Size; ++I)
+            Block[I] = uint8_t(I * 13 + 1);
+        const TFastBmp B = TFastBmp::Adopt(W, H, Block);
+        EXPECT_EQ(B.Bits(), Block);
+        for (int Y = 0; Y < H; ++Y) {
+            const uint8_t* Row = Block + size_t(Y) * size_t(TFastBmp::StrideFor(W));
+            for (int X = 0; X < W * 3; ++X)
+                EXPECT_EQ(Row[X], uint8_t((Row - Block + X) * 13 + 1));
+            for (int G = W * 3; G < B.Stride(); ++G)
+                EXPECT_EQ(Row[G], 0) << "width " << W << ", row " << Y << ", byte " << G;
+        }
+    }
+    EXPECT_THROW(TFastBmp::Adopt(16384, 43691, static_cast<uint8_t*>(std::malloc(16))), EPictureTooLarge);
+}
+
 TEST(FastBmp, DrawClipsAtEveryEdge)
 {
     TFastBmp B = TFastBmp::CreateBlank(3, 3);
