@@ -1,8 +1,8 @@
 // A block of bytes for a picture or a file: zeroed by calloc, so the pages of
-// a big block are only touched when it is filled, and huge pages are asked
-// for a big one. Failing to get it raises EOutOfMemory. A block whose every
-// byte is written before it is read can skip the zeroing (Unset), which on
-// memory used before is a pass over the whole block.
+// a big block are only touched when it is filled. Failing to get it raises
+// EOutOfMemory. A block whose every byte is written before it is read can
+// skip the zeroing (Unset), which on memory used before is a pass over the
+// whole block.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +12,6 @@
 #include <memory>
 
 #include "pixel/errors.h"
-#include "pixel/huge_pages.h"
 
 class TPixelMemory {
 public:
@@ -62,7 +61,6 @@ private:
         auto* P = static_cast<uint8_t*>(Zeroed ? std::calloc(Size, 1) : std::malloc(Size));
         if (!P)
             throw EOutOfMemory();
-        AdviseHugePages(P, Size);
         return P;
     }
 

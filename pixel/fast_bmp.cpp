@@ -8,7 +8,6 @@
 #include <string>
 
 #include "pixel/errors.h"
-#include "pixel/huge_pages.h"
 
 void TFastBmp::FreeDeleter::operator()(uint8_t* P) const noexcept
 {
@@ -40,7 +39,6 @@ void TFastBmp::Describe(int Width, int Height, TPixels Pixels)
         FBits.reset(static_cast<uint8_t*>(Zeroed ? std::calloc(size_t(FSize), 1) : std::malloc(size_t(FSize))));
         if (!FBits)
             throw EOutOfMemory();
-        AdviseHugePages(FBits.get(), size_t(FSize));
     }
     BuildRowTable();
     if (Pixels == TPixels::WrittenNext)

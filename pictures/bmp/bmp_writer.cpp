@@ -88,7 +88,8 @@ std::vector<uint8_t> EncodeBmp(const TBitmap& Bitmap)
 
 void WriteBmpFile(const TBitmap& Bitmap, const std::string& FileName)
 {
-    // A big picture goes through a block in huge pages rather than a vector.
+    // A block whose pages are only touched as the file is written, rather
+    // than a vector, which clears them all first.
     const size_t Size = BmpFileSize(Bitmap);
     TPixelMemory Bytes(Size);
     WriteBmp(Bitmap, Bytes.Data());
