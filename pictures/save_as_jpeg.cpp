@@ -4,6 +4,7 @@
 #include <new>
 #include <system_error>
 
+#include "pictures/atomic_write.h"
 #include "pictures/jpeg/jpeg_image.h"
 #include "pictures/picture.h"
 #include "pixel/errors.h"
@@ -31,11 +32,7 @@ bool SaveAsJpeg(TPicture& Picture, const std::string& FileName, int Quality, std
                 const TJpegMetadata& Metadata)
 {
     try {
-        TJPEGImage Jpeg;
-        Jpeg.Assign(Picture.Bitmap());
-        Jpeg.CompressionQuality = Quality;
-        Jpeg.Metadata = Metadata;
-        Jpeg.SaveToFile(FileName);
+        WriteFileAtomically(FileName, CompressBitmap(Picture.Bitmap(), Quality, Metadata));
         return true;
     } catch (const std::exception& Error) {
         if (Cause)

@@ -53,13 +53,18 @@ void TJPEGImage::Assign(const TBitmap& Bitmap)
     FWarnings.clear();
 }
 
+std::vector<uint8_t> CompressBitmap(const TBitmap& Bitmap, int Quality, const TJpegMetadata& Metadata)
+{
+    if (Bitmap.Empty())
+        throw EInvalidGraphic("There is no picture to write");
+    return EncodeJpeg(Bitmap, Quality, Metadata);
+}
+
 std::vector<uint8_t> TJPEGImage::SaveToBytes() const
 {
     if (!FData.empty())
         return FData;
-    if (FBitmap.Empty())
-        throw EInvalidGraphic("There is no picture to write");
-    return EncodeJpeg(FBitmap, CompressionQuality, Metadata);
+    return CompressBitmap(FBitmap, CompressionQuality, Metadata);
 }
 
 void TJPEGImage::SaveToFile(const std::string& FileName) const

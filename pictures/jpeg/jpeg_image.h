@@ -14,6 +14,11 @@
 #include "pictures/graphic.h"
 #include "pictures/jpeg/jpeg_metadata.h"
 
+// The JPEG file of Bitmap compressed at Quality with Metadata: what a
+// TJPEGImage that took the bitmap writes, without the copy it takes. A
+// bitmap without pixels has nothing to give and raises EInvalidGraphic.
+std::vector<uint8_t> CompressBitmap(const TBitmap& Bitmap, int Quality, const TJpegMetadata& Metadata);
+
 class TJPEGImage : public TGraphic {
 public:
     static constexpr int DefaultQuality = 90;

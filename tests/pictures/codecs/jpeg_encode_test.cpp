@@ -118,6 +118,7 @@ TEST(JpegImage, SavingWithoutPixelsIsRefused)
     EXPECT_THROW(Jpeg.SaveToBytes(), EInvalidGraphic);
     Jpeg.Assign(TBitmap());
     EXPECT_THROW(Jpeg.SaveToBytes(), EInvalidGraphic);
+    EXPECT_THROW(CompressBitmap(TBitmap(), 90, {}), EInvalidGraphic);
 }
 
 }  // namespace
