@@ -16,7 +16,7 @@
 #include "app/batch/batch_arguments.h"
 #include "app/batch/batch_pictures.h"
 #include "app/batch/folder_batch.h"
-#include "app/batch/large_blocks.h"
+#include "app/large_blocks.h"
 #include "app/batch/parallel_batch.h"
 #include "app/batch/progress_display.h"
 #include "app/batch/terminal_text.h"

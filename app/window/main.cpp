@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "about/fabout.h"
+#include "app/large_blocks.h"
 #include "app/settings/settings_key.h"
 #include "app/window/form_torvel.h"
 #include "app/window/window_arguments.h"
@@ -55,6 +56,7 @@ int main(int argc, char* argv[])
         return Usage(E.what());
     }
 
+    KeepLargeBlocksBetweenPictures();
     // The toolkit takes its own options out of the command line.
     QApplication Application(argc, argv);
     std::optional<TStartPlace> Start;

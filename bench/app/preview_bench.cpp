@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/large_blocks.h"
 #include "app/workflow.h"
 #include "bench/support/bench_photo.h"
 
@@ -18,6 +19,8 @@ namespace fs = std::filesystem;
 
 void OptionChange(benchmark::State& State, bool Keep)
 {
+    // As the window's program starts.
+    KeepLargeBlocksBetweenPictures();
     const fs::path Folder = fs::temp_directory_path() / "kelvane_preview_bench";
     fs::create_directories(Folder);
     const std::string Photo = BenchPhoto(Folder, "photo.jpg");

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/batch/large_blocks.h"
+#include "app/large_blocks.h"
 #include "app/output.h"
 #include "app/workflow.h"
 #include "pictures/bitmap.h"

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "app/large_blocks.h"
 #include "app/window/form_torvel.h"
 #include "app/window/preview_image.h"
 #include "bench/support/bench_photo.h"
@@ -139,6 +140,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the window's own program starts.
+    KeepLargeBlocksBetweenPictures();
     QApplication Application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

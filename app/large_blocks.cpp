@@ -1,4 +1,4 @@
-#include "app/batch/large_blocks.h"
+#include "app/large_blocks.h"
 
 #include <malloc.h>
 
