@@ -150,7 +150,7 @@ void FusedPixels(const float* Line, uint8_t* const* Out, int Lists, int I, const
         A[K][0] = A[K][1] = A[K][2] = _mm256_setzero_ps();
         Common = std::min(Common, First[I + K + 1] - First[I + K]);
     }
-    const auto Step = [&](int K, int32_t T) {
+    const auto FusedStep = [&](int K, int32_t T) {
         const float* P = Line + ptrdiff_t(Index[T]) * 3 * KernelRows;
         const __m256 W = _mm256_set1_ps(Weight[T]);
         A[K][0] = _mm256_fmadd_ps(_mm256_loadu_ps(P), W, A[K][0]);
@@ -160,11 +160,11 @@ void FusedPixels(const float* Line, uint8_t* const* Out, int Lists, int I, const
     for (int32_t S = 0; S < Common; ++S)
 #pragma GCC unroll 4
         for (int K = 0; K < N; ++K)
-            Step(K, First[I + K] + S);
+            FusedStep(K, First[I + K] + S);
 #pragma GCC unroll 4
     for (int K = 0; K < N; ++K) {
         for (int32_t T = First[I + K] + Common; T < First[I + K + 1]; ++T)
-            Step(K, T);
+            FusedStep(K, T);
         uint8_t Values[32] = {};
         for (int V = 0; V < 3; ++V)
             _mm_storel_epi64(reinterpret_cast<__m128i*>(Values + 8 * V), Bytes(A[K][V]));

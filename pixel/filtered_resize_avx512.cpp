@@ -160,7 +160,7 @@ void FusedPixels(const float* Line, uint8_t* const* Out, int Lists, int I, const
         High[K] = _mm256_setzero_ps();
         Common = std::min(Common, First[I + K + 1] - First[I + K]);
     }
-    const auto Step = [&](int K, int32_t T) {
+    const auto FusedStep = [&](int K, int32_t T) {
         const float* P = Line + ptrdiff_t(Index[T]) * 3 * KernelRows;
         const __m512 W = _mm512_set1_ps(Weight[T]);
         Low[K] = _mm512_fmadd_ps(_mm512_loadu_ps(P), W, Low[K]);
@@ -169,11 +169,11 @@ void FusedPixels(const float* Line, uint8_t* const* Out, int Lists, int I, const
     for (int32_t S = 0; S < Common; ++S)
 #pragma GCC unroll 8
         for (int K = 0; K < N; ++K)
-            Step(K, First[I + K] + S);
+            FusedStep(K, First[I + K] + S);
 #pragma GCC unroll 8
     for (int K = 0; K < N; ++K) {
         for (int32_t T = First[I + K] + Common; T < First[I + K + 1]; ++T)
-            Step(K, T);
+            FusedStep(K, T);
         uint8_t Eight[32];
         _mm_storeu_si128(reinterpret_cast<__m128i*>(Eight), Bytes(Low[K]));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(Eight + 16), Bytes(High[K]));
