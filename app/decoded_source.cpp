@@ -46,25 +46,23 @@ const TDecodedSource::TDecoded* TDecodedSource::Find(const std::string& FileName
     return nullptr;
 }
 
-const TDecodedSource::TDecoded* TDecodedSource::Keep(const std::string& FileName,
-                                                     const std::optional<TPictureExtent>& Claimed,
-                                                     const TGraphic& Picture, const std::vector<std::string>& Warnings,
-                                                     TFastBmp& Source)
+void TDecodedSource::Keep(const std::string& FileName, const std::optional<TPictureExtent>& Claimed,
+                          const TGraphic& Picture, const std::vector<std::string>& Warnings,
+                          std::shared_ptr<const TFastBmp> Source)
 {
     if (!FLookedStamp || FileName != FLookedAt)
-        return nullptr;
-    // The keeping only saves time: without memory for it the session goes
-    // on as without it.
+        return;
+    // The keeping only saves time: without memory for it the load goes on
+    // as without it.
     try {
         FKept.emplace(TDecoded{Claimed, Picture.Clone(), Warnings, std::move(Source)});
     } catch (const EOutOfMemory&) {
-        return nullptr;
+        return;
     } catch (const std::bad_alloc&) {
-        return nullptr;
+        return;
     }
     FFile = FileName;
     FStamp = *FLookedStamp;
-    return &*FKept;
 }
 
 void TDecodedSource::Release()

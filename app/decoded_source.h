@@ -1,6 +1,6 @@
-// The decoded picture of the file the last picture session loaded, kept so
-// that the next session on the same file - an option changed in the window -
-// takes it again in place of reading and decoding the file.
+// The decoded picture of the file loaded last, kept so that the next load of
+// the same file - an option changed in the window - takes it again in place
+// of reading and decoding the file.
 //
 // What is kept stands for the file only while the file is the same one and
 // unchanged: the same path, device and inode, size, and modification and
@@ -38,16 +38,16 @@ struct TFileStamp {
 
 class TDecodedSource {
 public:
-    // What a session takes from a file before it renders.
+    // What loading takes from a file before it renders.
     struct TDecoded {
-        // The size the file's headers claimed (ReadPictureSize).
+        // The size the file's headers claimed.
         std::optional<TPictureExtent> Claimed;
         // The loaded picture as LoadPictureFile left it, in its own class.
         std::unique_ptr<TGraphic> Picture;
         // The decoder's warnings from loading it.
         std::vector<std::string> Warnings;
         // The source buffer made from it.
-        TFastBmp Source;
+        std::shared_ptr<const TFastBmp> Source;
 
         // Gives Picture a copy of the loaded picture and returns the
         // warnings: what LoadPictureFile did when the file was read.
@@ -59,19 +59,18 @@ public:
     void SetEnabled(bool Enabled);
     bool Enabled() const { return FEnabled; }
 
-    // Begins a session on FileName: notes the file's stamp and gives what is
+    // Begins a load of FileName: notes the file's stamp and gives what is
     // kept for it when it is the same, unchanged file; otherwise nothing, and
     // whatever was kept is released, so that no two pictures are held while
     // the file is decoded.
     const TDecoded* Find(const std::string& FileName);
 
-    // Keeps what the session begun by Find decoded from FileName, under the
+    // Keeps what the load begun by Find decoded from FileName, under the
     // stamp Find noted before the file was read (a file that changed while
-    // it was read is read again next time); Source moves into what is kept.
-    // Gives what is kept, or nothing when nothing is (off, FileName had no
-    // stamp, or no memory for the copy): Source then stays where it was.
-    const TDecoded* Keep(const std::string& FileName, const std::optional<TPictureExtent>& Claimed,
-                         const TGraphic& Picture, const std::vector<std::string>& Warnings, TFastBmp& Source);
+    // it was read is read again next time). Nothing is kept when it is off,
+    // FileName had no stamp, or there is no memory for the picture's copy.
+    void Keep(const std::string& FileName, const std::optional<TPictureExtent>& Claimed, const TGraphic& Picture,
+              const std::vector<std::string>& Warnings, std::shared_ptr<const TFastBmp> Source);
 
 private:
     void Release();

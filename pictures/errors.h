@@ -1,6 +1,8 @@
 // Errors of the picture layer. Each carries the message the user sees.
 #pragma once
 
+#include <string>
+
 #include "base/error.h"
 
 // Data that is not a picture of the class reading it, or a picture that
@@ -15,6 +17,11 @@ public:
 class EFOpenError : public EError {
 public:
     using EError::EError;
+    // FileName could not be opened or read, for Reason.
+    static EFOpenError Of(const std::string& FileName, const std::string& Reason)
+    {
+        return EFOpenError("Cannot open file \"" + FileName + "\". " + Reason);
+    }
 };
 
 // A file that cannot be created or written: "Cannot create file "%s". %s".

@@ -1,19 +1,18 @@
-// A picture file opened to read its headers: bytes are read where and as far
-// as a reader asks for them, never the whole file, so that learning what a
-// file claims costs as little as its headers.
+// A picture file's headers, read through the file's one opening: bytes are
+// read where and as far as a reader asks for them, never the whole file, so
+// that learning what a file claims costs as little as its headers.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
 
 #include "base/regular_file.h"
 
 class TFileHead {
 public:
-    // Opens FileName as OpenRegularFile does, raising its std::system_error.
-    explicit TFileHead(const std::string& FileName) : FFile(OpenRegularFile(FileName)) {}
+    // File stays open and unchanged in place while the head is used.
+    explicit TFileHead(const TRegularFile& File) : FFile(File) {}
 
     // The file's length when it was opened.
     uint64_t Length() const { return uint64_t(FFile.Info.st_size); }
@@ -23,5 +22,5 @@ public:
     size_t Read(uint64_t Offset, std::span<uint8_t> Into) const;
 
 private:
-    TRegularFile FFile;
+    const TRegularFile& FFile;
 };

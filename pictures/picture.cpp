@@ -4,7 +4,6 @@
 
 #include "pictures/errors.h"
 #include "pictures/jpeg/jpeg_image.h"
-#include "pictures/picture_formats.h"
 #include "pictures/stream.h"
 
 TBitmap& TPicture::Bitmap()
@@ -29,18 +28,6 @@ TIcon& TPicture::Icon()
     return Result;
 }
 
-void TPicture::LoadFromFile(const std::string& FileName)
-{
-    const std::string Extension = PictureFileExtension(FileName);
-    const TFileFormat* Format = PictureFormats().Find(Extension);
-    if (!Format || !Format->Create)
-        throw EInvalidGraphic("Unknown picture file extension (." + Extension + ")");
-    std::unique_ptr<TGraphic> Fresh = Format->Create();
-    TStream Stream = TStream::FromFile(FileName);
-    Fresh->LoadFromStream(Stream);
-    FGraphic = std::move(Fresh);
-}
-
 void TPicture::SaveToFile(const std::string& FileName) const
 {
     if (!FGraphic)
@@ -48,19 +35,28 @@ void TPicture::SaveToFile(const std::string& FileName) const
     FGraphic->SaveToFile(FileName);
 }
 
-std::vector<std::string> LoadPictureFile(TPicture& Picture, const std::string& FileName)
+std::vector<std::string> LoadPictureFile(TPicture& Picture, TPictureFile& File)
 {
-    Picture.LoadFromFile(FileName);
+    TStream Stream = TStream::Over(File.Bytes());
+    std::unique_ptr<TGraphic> Fresh = File.Format().Create();
+    Fresh->LoadFromStream(Stream);
+    Picture.SetGraphic(std::move(Fresh));
     if (!Picture.Bitmap().Empty())
         return {};
     // Nothing readable by the extension's class: try the file as JPEG data.
     Picture.Icon();
     TJPEGImage Jpeg;
-    TStream Stream = TStream::FromFile(FileName);
+    Stream.Seek(0);
     Jpeg.LoadFromStream(Stream);
     // Decoded first, so that a failure leaves the empty icon; then the
     // picture's bitmap takes the decoded pixels over without a copy.
     TBitmap Decoded = Jpeg.TakeBitmap();
     Picture.Bitmap() = std::move(Decoded);
     return Jpeg.Warnings();
+}
+
+std::vector<std::string> LoadPictureFile(TPicture& Picture, const std::string& FileName)
+{
+    TPictureFile File(FileName);
+    return LoadPictureFile(Picture, File);
 }

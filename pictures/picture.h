@@ -10,6 +10,7 @@
 #include "pictures/bitmap.h"
 #include "pictures/graphic.h"
 #include "pictures/icon.h"
+#include "pictures/picture_file.h"
 
 class TPicture {
 public:
@@ -23,13 +24,6 @@ public:
     // The same for the icon: anything but an icon gives way to a new empty one.
     TIcon& Icon();
 
-    // Reads FileName with the graphic class its extension selects (the part
-    // after the last "."; any case). The picture takes the new graphic only
-    // when the whole file was read; on failure it keeps what it held.
-    // Raises EInvalidGraphic "Unknown picture file extension (.%s)",
-    // EFOpenError, and whatever the reading class raises.
-    void LoadFromFile(const std::string& FileName);
-
     // The held graphic writes itself (a bitmap writes a BMP file). A picture
     // holding no graphic, or an empty one, writes no file and raises an error.
     void SaveToFile(const std::string& FileName) const;
@@ -39,9 +33,15 @@ private:
 };
 
 // Loads one picture file into Picture: afterwards it holds the file's bitmap,
-// or an error has been raised. A file that gives no bitmap by its extension
-// (JPEG files, a 0-byte BMP) is decoded again as JPEG; when that fails, the
-// picture holds an empty icon. Gives the JPEG decoder's warnings about damaged
-// data that it read past (the picture is kept as far as it was read); none
-// for other files.
+// or an error has been raised. The file is read with the graphic class its
+// extension selects (the part after the last "."; any case); the picture
+// takes the new graphic only when the whole file was read, and on a failure
+// there keeps what it held. A file that gives no bitmap by its extension
+// (JPEG files, a 0-byte BMP) is decoded again, from the same bytes, as JPEG;
+// when that fails, the picture holds an empty icon. Gives the JPEG decoder's
+// warnings about damaged data that it read past (the picture is kept as far
+// as it was read); none for other files. Raises what opening File raised,
+// EFOpenError when it cannot be read, and whatever the reading class raises.
+std::vector<std::string> LoadPictureFile(TPicture& Picture, TPictureFile& File);
+// The same for the file FileName, opened here.
 std::vector<std::string> LoadPictureFile(TPicture& Picture, const std::string& FileName);

@@ -1,6 +1,9 @@
 #include "pictures/stream.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -13,28 +16,20 @@
 #include "pictures/little_endian.h"
 #include "pixel/picture_size.h"
 
-namespace {
-
-[[noreturn]] void CannotOpen(const std::string& FileName, const std::string& Reason)
-{
-    throw EFOpenError("Cannot open file \"" + FileName + "\". " + Reason);
-}
-
-}  // namespace
-
-TStream TStream::FromFile(const std::string& FileName)
+TStream TStream::FromFile(const TRegularFile& File, const std::string& FileName)
 {
     try {
-        const TRegularFile File = OpenRegularFile(FileName);
         if (File.Info.st_size > MaxPictureFileBytes)
-            CannotOpen(FileName, "The file is larger than " + std::to_string(MaxPictureFileBytes) + " bytes.");
+            throw EFOpenError::Of(FileName, "The file is larger than " + std::to_string(MaxPictureFileBytes) + " bytes.");
+        if (::lseek(File.Descriptor.Get(), 0, SEEK_SET) < 0)
+            throw std::system_error(errno, std::generic_category());
         // Only the bytes read are ever looked at.
         TPixelMemory Bytes = TPixelMemory::Unset(size_t(File.Info.st_size));
         const size_t Used = ReadFromFile(File, std::as_writable_bytes(std::span(Bytes.Data(), Bytes.Size())));
         CheckUnchanged(File, Used);
         return TStream(std::move(Bytes), Used);
     } catch (const std::system_error& Error) {
-        CannotOpen(FileName, Error.code().message());
+        throw EFOpenError::Of(FileName, Error.code().message());
     }
 }
 

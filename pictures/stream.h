@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/regular_file.h"
 #include "pictures/pixel_memory.h"
 #include "pixel/picture_size.h"
 
@@ -26,15 +27,23 @@ class TStream {
 public:
     TStream() = default;
     explicit TStream(std::vector<uint8_t> Bytes) : FVector(std::move(Bytes)), FBytes(FVector) {}
+    // A stream over bytes held elsewhere, which outlive it.
+    static TStream Over(std::span<const uint8_t> Bytes)
+    {
+        TStream Stream;
+        Stream.FBytes = Bytes;
+        return Stream;
+    }
     TStream(TStream&&) noexcept = default;
     TStream& operator=(TStream&&) noexcept = default;
     TStream(const TStream&) = delete;
     TStream& operator=(const TStream&) = delete;
 
-    // The whole file. Raises EFOpenError "Cannot open file "%s". %s" when it
-    // cannot be opened or read, and refuses, unread, a file larger than
+    // The whole of File, opened as FileName, read from its start. Raises
+    // EFOpenError "Cannot open file "%s". %s" when it cannot be read or
+    // changes while it is read, and refuses, unread, a file larger than
     // MaxPictureFileBytes.
-    static TStream FromFile(const std::string& FileName);
+    static TStream FromFile(const TRegularFile& File, const std::string& FileName);
 
     size_t Size() const { return FBytes.size(); }
     size_t Position() const { return FPos; }
@@ -63,7 +72,8 @@ public:
 private:
     TStream(TPixelMemory Buffer, size_t Size) : FBuffer(std::move(Buffer)), FBytes(FBuffer.Data(), Size) {}
 
-    // The bytes are owned by one of these two, and read through FBytes.
+    // The bytes are owned by one of these two, or held elsewhere, and read
+    // through FBytes.
     std::vector<uint8_t> FVector;
     TPixelMemory FBuffer;
     std::span<const uint8_t> FBytes;

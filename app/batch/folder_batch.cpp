@@ -3,16 +3,21 @@
 #include <utility>
 
 #include "app/batch/picture_output.h"
+#include "app/load_picture.h"
+#include "app/render_picture.h"
 
-TFolderBatch::TFolderBatch(TWorkflow& Core, std::vector<TBatchPicture> Pictures, const TScaleOptions& Options,
+TFolderBatch::TFolderBatch(std::vector<TBatchPicture> Pictures, const TScaleOptions& Options,
                            TProgressDisplay& Display, const std::atomic<bool>& Interrupted)
-    : FCore(Core), FPictures(std::move(Pictures)), FOptions(Options), FDisplay(Display), FInterrupted(Interrupted)
+    : FPictures(std::move(Pictures)), FOptions(Options), FDisplay(Display), FInterrupted(Interrupted)
 {
 }
 
 std::string TFolderBatch::SelectFile(int Index)
 {
     FSelected = &FPictures[size_t(Index)];
+    // Nothing of the picture before stays behind while this one is rendered.
+    FPreview = TPicture();
+    FMetadata = TJpegMetadata();
     return FSelected->Shown;
 }
 
@@ -20,7 +25,11 @@ std::vector<std::string> TFolderBatch::RunSession()
 {
     if (FSelected->UpToDate)
         return {};
-    std::vector<std::string> Warnings = FCore.FileBoxClick(FSelected->Path(), FOptions).Warnings;
+    TLoadedPicture Loaded = LoadPicture(FSelected->Path(), FOptions);
+    std::vector<std::string> Warnings = Loaded.Warnings;
+    TJpegMetadata Metadata = std::move(Loaded.Metadata);
+    FPreview = RenderPicture(std::move(Loaded), FOptions).Preview;
+    FMetadata = std::move(Metadata);
     for (const std::string& Warning : Warnings)
         FDisplay.Warning(FSelected->Path(), Warning);
     return Warnings;
@@ -33,5 +42,5 @@ void TFolderBatch::ShowPercentage(int Percent)
 
 void TFolderBatch::MakePicture()
 {
-    WriteBatchPicture(FCore.Preview(), FCore.LastSession().Metadata, *FSelected, FOptions, FDisplay);
+    WriteBatchPicture(FPreview, FMetadata, *FSelected, FOptions, FDisplay);
 }

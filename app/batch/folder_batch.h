@@ -1,6 +1,6 @@
 // kelvane-batch's side of the batch loop on one thread: the folders'
-// pictures as the list, the workflow core for the sessions and the writes,
-// the display for the progress, and Ctrl-C as the request to stop.
+// pictures as the list, each loaded, rendered and written in turn, the
+// display for the progress, and Ctrl-C as the request to stop.
 #pragma once
 
 #include <atomic>
@@ -11,12 +11,13 @@
 #include "app/batch/progress_display.h"
 #include "app/batch_run.h"
 #include "app/geometry.h"
-#include "app/workflow.h"
+#include "pictures/jpeg/jpeg_metadata.h"
+#include "pictures/picture.h"
 
 class TFolderBatch : public TBatchHost {
 public:
-    TFolderBatch(TWorkflow& Core, std::vector<TBatchPicture> Pictures, const TScaleOptions& Options,
-                 TProgressDisplay& Display, const std::atomic<bool>& Interrupted);
+    TFolderBatch(std::vector<TBatchPicture> Pictures, const TScaleOptions& Options, TProgressDisplay& Display,
+                 const std::atomic<bool>& Interrupted);
 
     int FileCount() override { return int(FPictures.size()); }
     std::string SelectFile(int Index) override;
@@ -28,10 +29,12 @@ public:
     bool StopRequested() override { return FInterrupted.load(); }
 
 private:
-    TWorkflow& FCore;
     std::vector<TBatchPicture> FPictures;
     TScaleOptions FOptions;
     TProgressDisplay& FDisplay;
     const std::atomic<bool>& FInterrupted;
     const TBatchPicture* FSelected = nullptr;
+    // The selected picture's preview and metadata, once rendered.
+    TPicture FPreview;
+    TJpegMetadata FMetadata;
 };

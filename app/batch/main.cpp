@@ -22,7 +22,6 @@
 #include "app/batch/terminal_text.h"
 #include "app/batch_run.h"
 #include "app/settings/window_options.h"
-#include "app/workflow.h"
 #include "kelvane_version.h"
 #include "pixel/engine_threads.h"
 
@@ -156,9 +155,7 @@ int main(int argc, char** argv)
             TParallelBatch Host(Pictures, Args.Options, Display, Interrupted, Jobs);
             RunBatch(Host, Args.KeepGoing, Outcome);
         } else {
-            TWorkflow Core;
-            Core.SetDrawEnabled();
-            TFolderBatch Host(Core, Pictures, Args.Options, Display, Interrupted);
+            TFolderBatch Host(Pictures, Args.Options, Display, Interrupted);
             RunBatch(Host, Args.KeepGoing, Outcome);
         }
     } catch (const std::exception& E) {

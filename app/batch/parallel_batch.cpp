@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/batch/picture_output.h"
-#include "app/workflow.h"
+#include "app/load_picture.h"
 #include "pixel/thread_pool.h"
 #include "pixel/random.h"
 
@@ -47,21 +47,29 @@ TParallelBatch::TParallelBatch(std::vector<TBatchPicture> Pictures, const TScale
 
 TParallelBatch::~TParallelBatch()
 {
+    Stop();
+}
+
+void TParallelBatch::Stop()
+{
     {
         std::lock_guard Hold(FLock);
         FStopping = true;
     }
     FChanged.notify_all();
     FWorkers.clear();
+}
+
+void TParallelBatch::HandBackRandomState()
+{
+    Stop();
     // Every picture up to the selected one has ended, so the state after it is known.
-    if (FSelected >= 0)
+    if (FSelected >= 0 && FStates[size_t(FSelected) + 1])
         RandSeed = *FStates[size_t(FSelected) + 1];
 }
 
 void TParallelBatch::Work()
 {
-    TWorkflow Core;
-    Core.SetDrawEnabled();
     for (;;) {
         int Index = 0;
         {
@@ -82,18 +90,18 @@ void TParallelBatch::Work()
         if (Index + 1 < int(FPictures.size()))
             OwnThread.emplace();
         if (!Picture.UpToDate) {
-            Core.SetSprayDraws(&Draws);
             try {
-                Result.Warnings = Core.FileBoxClick(Picture.Path(), FOptions).Warnings;
-                Result.Preview = std::move(Core.Preview());
-                Result.Metadata = Core.LastSession().Metadata;
+                TLoadedPicture Loaded = LoadPicture(Picture.Path(), FOptions);
+                std::vector<std::string> Warnings = Loaded.Warnings;
+                TJpegMetadata Metadata = std::move(Loaded.Metadata);
                 // The result was composed onto the preview: nothing of it
                 // stays behind while the picture waits to be written.
-                Core.ClearPreview();
+                Result.Preview = RenderPicture(std::move(Loaded), FOptions, &Draws).Preview;
+                Result.Warnings = std::move(Warnings);
+                Result.Metadata = std::move(Metadata);
             } catch (...) {
                 Result.Error = std::current_exception();
             }
-            Core.SetSprayDraws(nullptr);
         }
         Draws.Finish();
         Result.Done = true;

@@ -1,6 +1,6 @@
 // kelvane-batch's side of the batch loop with several pictures at once.
-// Worker threads, each with a workflow core of its own, load and render the
-// pictures ahead of the loop in list order; the loop itself takes their
+// Worker threads load and render the pictures ahead of the loop in list
+// order; the loop itself takes their
 // results in list order and writes them on its own thread, so that every
 // line, file, failure and the exit status come out as on one thread. At
 // most Jobs pictures are held at a time, the one being written included.
@@ -26,6 +26,7 @@
 #include "app/batch/batch_picture.h"
 #include "app/batch/progress_display.h"
 #include "app/batch_run.h"
+#include "app/render_picture.h"
 #include "app/geometry.h"
 #include "pictures/jpeg/jpeg_metadata.h"
 #include "pictures/picture.h"
@@ -35,8 +36,7 @@ public:
     // Jobs: 2 or more. The spray sequence starts from RandSeed.
     TParallelBatch(std::vector<TBatchPicture> Pictures, const TScaleOptions& Options, TProgressDisplay& Display,
                    const std::atomic<bool>& Interrupted, int Jobs);
-    // Lets the pictures in progress end, unwritten, and leaves RandSeed where
-    // rendering the pictures up to the last one selected leaves it.
+    // Lets the pictures in progress end, unwritten.
     ~TParallelBatch() override;
     TParallelBatch(const TParallelBatch&) = delete;
     TParallelBatch& operator=(const TParallelBatch&) = delete;
@@ -54,6 +54,12 @@ public:
     // that had been started are written.
     bool StopRequested() override;
 
+    // Once the run is over (ended, stopped or ended by an error): lets the
+    // pictures in progress end, unwritten, and leaves RandSeed where
+    // rendering the pictures up to the last one selected, one after the
+    // other, leaves it.
+    void HandBackRandomState();
+
 private:
     // What a worker made of one picture.
     struct TRendered {
@@ -66,6 +72,8 @@ private:
     class TDraws;
 
     void Work();
+    // Lets the pictures in progress end and the workers go.
+    void Stop();
     // The generator state before picture Index's draws, once it is known.
     uint32_t StateBefore(int Index);
     // Picture Index drew Draws: the state after it becomes known.

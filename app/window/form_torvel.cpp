@@ -23,8 +23,10 @@
 
 #include "about/fabout.h"
 #include "app/output.h"
+#include "app/render_picture.h"
 #include "app/window/escape_key.h"
 #include "app/window/file_list_box.h"
+#include "app/window/option_controls.h"
 #include "app/window/preview_image.h"
 #include "app/window/radio_group.h"
 #include "app/window/run_report.h"
@@ -141,10 +143,10 @@ void TFormTorvel::FormCreate()
     PlaceOnScreen();
     EnableMakeButtons();
     if (bMake1->isEnabled()) FileBox->SetItemIndex(std::max(0, FStart ? FileBox->IndexOf(FStart->Picture) : 0));
-    FWorkflow.SetDrawEnabled();
+    FDrawEnabled = true;
     // Every option change renders the selected file again: its decoded
     // picture is kept between those renders.
-    FWorkflow.SetKeepDecodedSource(true);
+    FLoader.SetKeepDecoded(true);
     Timer1->start();
 }
 
@@ -172,49 +174,36 @@ void TFormTorvel::ShowSelectedFile()
 
 TScaleOptions TFormTorvel::GatherOptions() const
 {
-    TScaleOptions Options;
+    TScaleOptions Options = ControlOptions(*this);
     Options.BoxWidth = Image1->width();
     Options.BoxHeight = Image1->height();
-    Options.SidePriority = rgPrior->ItemIndex();
-    Options.Center = cbCenter->isChecked();
-    Options.Fit = cbFit->isChecked();
-    Options.Tile = cbTile->isChecked();
-    Options.Filter = cbFilter->isChecked();
-    Options.Sharpness = TrackBar1->value();
-    Options.Spray = seSpray->value();
-    Options.Gray = cbGray->isChecked();
-    Options.Flip = cbFlip->isChecked();
-    Options.Flop = cbFlop->isChecked();
-    for (QRadioButton* Button : {rb0, rb180, rb90, rb270})
-        if (Button->isChecked()) Options.Rotation = Button->property("Tag").toInt();
-    Options.Jpg = cbJPG->isChecked();
-    Options.Quality = seQuality->value();
     return Options;
 }
 
-void TFormTorvel::ShowSession(bool TitleChanged)
+std::vector<std::string> TFormTorvel::RunSession()
 {
-    const TSessionResult& Session = FWorkflow.LastSession();
-    if (TitleChanged && !Session.Title.empty()) setWindowTitle(FromBytes(Session.Title));
-    cbTile->setEnabled(Session.TileEnabled);
-    cbTile->setToolTip(TileTip(Session.TileEnabled, cbTile->isChecked()));
-    Image1->ShowPicture(FWorkflow.Preview());
-}
-
-void TFormTorvel::RunSession()
-{
-    std::string File = FileBox->FileName();
-    if (File.empty()) return;
-    std::string TitleBefore = FWorkflow.LastSession().Title;
+    const std::string File = FileBox->FileName();
+    if (File.empty() || !FDrawEnabled) return {};
+    const TScaleOptions Options = GatherOptions();
+    TLoadedPicture Loaded;
     try {
-        FWorkflow.FileBoxClick(File, GatherOptions());
+        Loaded = FLoader.Load(File, Options, &FWorkflow.Preview());
     } catch (...) {
-        // A session that stopped before the title was set leaves the title
-        // as it was, a batch's percentage included.
-        ShowSession(FWorkflow.LastSession().Title != TitleBefore);
+        // The title stays as it was, a batch's percentage included; the
+        // preview shows what the failed load left.
+        Image1->ShowPicture(FWorkflow.Preview());
         throw;
     }
-    ShowSession(true);
+    FSessionTitle = Loaded.Title();
+    FLastDecoded = Loaded.Decoded;
+    setWindowTitle(FromBytes(FSessionTitle));
+    const bool TileEnabled = Loaded.SmallerThanBox(Options);
+    cbTile->setEnabled(TileEnabled);
+    cbTile->setToolTip(TileTip(TileEnabled, cbTile->isChecked()));
+    std::vector<std::string> Warnings = Loaded.Warnings;
+    FWorkflow.Show(RenderPicture(std::move(Loaded), Options));
+    Image1->ShowPicture(FWorkflow.Preview());
+    return Warnings;
 }
 
 void TFormTorvel::FileBoxClick()
@@ -227,6 +216,7 @@ void TFormTorvel::ReDrawBMP()
 {
     Guard(
         [this] {
+            if (!FDrawEnabled) return;
             FWorkflow.ShowResult(GatherOptions());
             if (FileBox->FileName().empty())
                 Image1->ShowPicture(FWorkflow.Preview());
@@ -288,13 +278,13 @@ void TFormTorvel::bMakeAllClick()
         TWindowBatchHost Host(*this);
         // The run takes every file once: keeping its decoded picture would
         // only cost a copy of each.
-        FWorkflow.SetKeepDecodedSource(false);
+        FLoader.SetKeepDecoded(false);
         try {
             RunBatch(Host, false, Outcome);
         } catch (const std::exception& Error) {
             End.Error = ErrorText(Error);
         }
-        FWorkflow.SetKeepDecodedSource(true);
+        FLoader.SetKeepDecoded(true);
         End.OutputFolders = Host.OutputFolders();
     }
     // The run's one report, an error report when anything failed; a window

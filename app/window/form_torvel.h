@@ -1,6 +1,6 @@
 // The main window: the tool panel with every option, the file list, and the
 // preview of the selected picture. Its handlers gather the options from the
-// controls, run the workflow core and show what it gives back.
+// controls, load and render the selected picture and show what that gives.
 #pragma once
 
 #include <QWidget>
@@ -9,8 +9,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/geometry.h"
+#include "app/load_picture.h"
 #include "app/window/window_arguments.h"
 #include "app/workflow.h"
 
@@ -45,6 +47,9 @@ public:
 
     void SetAboutWindow(Tfm_About* About) { fm_About = About; }
     TWorkflow& Workflow() { return FWorkflow; }
+    // Whether the last picture session read and decoded its file, rather
+    // than take the picture kept from the session before.
+    bool LastSessionDecoded() const { return FLastDecoded; }
 
     // The folder chooser: the folder chosen starting from Current, or none
     // when the user cancels. Tests replace it.
@@ -95,13 +100,13 @@ private:
     // outer size.
     void FitFrame();
 
+    // The options as the controls hold them, the box being the preview's
+    // size as the delay last applied it.
     TScaleOptions GatherOptions() const;
-    // The picture session on the selected file; errors pass on after what
-    // the session changed has been shown.
-    void RunSession();
-    // Shows the title (when the session set it), the "Tile" enabling and the
-    // preview picture.
-    void ShowSession(bool TitleChanged);
+    // The picture session on the selected file: load, title and "Tile"
+    // enabling, render, preview. Gives the decoder's warnings about the
+    // file; errors pass on after what the session changed has been shown.
+    std::vector<std::string> RunSession();
     void MakePicture();
     void EnableMakeButtons();
     // Runs a handler's body; an error it raises is shown, naming File (the
@@ -116,7 +121,15 @@ private:
 
     std::optional<std::filesystem::path> FSettingsFile;
     std::optional<TStartPlace> FStart;
+    TPictureLoader FLoader;
     TWorkflow FWorkflow;
+    // Set once start-up has applied the stored settings; sessions and
+    // compositions asked for before then do nothing.
+    bool FDrawEnabled = false;
+    // The title the last session set: the loaded file and its size; empty
+    // before the first.
+    std::string FSessionTitle;
+    bool FLastDecoded = false;
     Tfm_About* fm_About = nullptr;
     TEscapeKey* FEscape;
     bool FBatchRunning = false;

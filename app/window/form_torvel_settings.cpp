@@ -16,27 +16,7 @@
 
 #include "app/settings/stored_settings.h"
 #include "app/window/file_list_box.h"
-#include "app/window/radio_group.h"
-
-namespace {
-
-// Gives the control that holds Option the value Value, which the control
-// brings into its range; its handler runs, as at a change by the user, when
-// the value differs from the control's state.
-void SetControl(const QWidget& Form, const TScaleOption& Option, int Value)
-{
-    auto* Control = Form.findChild<QWidget*>(Option.Control);
-    if (auto* Box = qobject_cast<QCheckBox*>(Control))
-        Box->setChecked(Value != 0);
-    else if (auto* Spin = qobject_cast<QSpinBox*>(Control))
-        Spin->setValue(Value);
-    else if (auto* Slider = qobject_cast<QSlider*>(Control))
-        Slider->setValue(Value);
-    else if (auto* Group = qobject_cast<TRadioGroup*>(Control))
-        Group->SetItemIndex(Value);
-}
-
-}  // namespace
+#include "app/window/option_controls.h"
 
 void TFormTorvel::LoadSettings()
 {

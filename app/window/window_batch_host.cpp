@@ -24,13 +24,12 @@ std::string TWindowBatchHost::SelectFile(int Index)
 
 std::vector<std::string> TWindowBatchHost::RunSession()
 {
-    F.RunSession();
-    return F.FWorkflow.LastSession().Warnings;
+    return F.RunSession();
 }
 
 void TWindowBatchHost::ShowPercentage(int Percent)
 {
-    std::string Title = TitleWithPercentage(F.FWorkflow.LastSession().Title, Percent);
+    std::string Title = TitleWithPercentage(F.FSessionTitle, Percent);
     F.setWindowTitle(QFile::decodeName(QByteArray::fromStdString(Title)));
 }
 

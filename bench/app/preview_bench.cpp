@@ -1,6 +1,7 @@
 // The window's preview keeping up with the user: an option changed while a
 // 12-megapixel JPEG photograph is selected, from the change to the new
-// preview picture, as the window runs it (ShowResult, then the session).
+// preview picture, as the window runs it (ShowResult, then the session:
+// load and render).
 // The photograph was selected and decoded once before; the figure to read is
 // the time per option change. The same change with every session reading
 // the file again shows what keeping its decoded picture saves.
@@ -10,6 +11,8 @@
 #include <string>
 
 #include "app/large_blocks.h"
+#include "app/load_picture.h"
+#include "app/render_picture.h"
 #include "app/workflow.h"
 #include "bench/support/bench_photo.h"
 
@@ -26,17 +29,19 @@ void OptionChange(benchmark::State& State, bool Keep)
     const std::string Photo = BenchPhoto(Folder, "photo.jpg");
     // The window's first run: a 400 x 300 box, every option at its default.
     TScaleOptions Options;
+    TPictureLoader Loader;
     TWorkflow Core;
-    Core.SetDrawEnabled();
-    Core.SetKeepDecodedSource(Keep);
-    Core.FileBoxClick(Photo, Options);
+    Loader.SetKeepDecoded(Keep);
+    Core.Show(RenderPicture(Loader.Load(Photo, Options), Options));
     for (auto _ : State) {
         Options.Gray = !Options.Gray;
         Core.ShowResult(Options);
-        if (Core.FileBoxClick(Photo, Options).Decoded == Keep) {
+        TLoadedPicture Loaded = Loader.Load(Photo, Options);
+        if (Loaded.Decoded == Keep) {
             State.SkipWithError("the session did not take the picture as intended");
             break;
         }
+        Core.Show(RenderPicture(std::move(Loaded), Options));
     }
     fs::remove_all(Folder);
 }

@@ -11,7 +11,8 @@
 
 #include "app/large_blocks.h"
 #include "app/output.h"
-#include "app/workflow.h"
+#include "app/load_picture.h"
+#include "app/render_picture.h"
 #include "pictures/bitmap.h"
 #include "pictures/picture.h"
 #include "pictures/save_as_jpeg.h"
@@ -56,11 +57,9 @@ void OnePicture(benchmark::State& State, const std::string& Name, bool Jpeg)
     TScaleOptions Options;
     Options.BoxWidth = 1600;
     Options.BoxHeight = 1200;
-    TWorkflow Core;
-    Core.SetDrawEnabled();
     for (auto _ : State) {
-        Core.FileBoxClick((Folder / Name).string(), Options);
-        MakePicture(Core.Preview(), Folder.string(), Name, Options.Jpg, Options.Quality);
+        TPicture Preview = RenderPicture(LoadPicture((Folder / Name).string(), Options), Options).Preview;
+        MakePicture(Preview, Folder.string(), Name, Options.Jpg, Options.Quality);
     }
     State.SetItemsProcessed(State.iterations());
     fs::remove_all(Folder);

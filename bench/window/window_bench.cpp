@@ -93,7 +93,7 @@ struct TShownWindow {
     // having decoded the file or not as Decoded says.
     bool Done(bool Decoded)
     {
-        return Paint->Wait() && Errors.isEmpty() && Form->Workflow().LastSession().Decoded == Decoded;
+        return Paint->Wait() && Errors.isEmpty() && Form->LastSessionDecoded() == Decoded;
     }
 
     fs::path FFolder;

@@ -13,7 +13,8 @@
 #include "app/batch_run.h"
 #include "app/jpeg_not_written.h"
 #include "app/output.h"
-#include "app/workflow.h"
+#include "app/load_picture.h"
+#include "app/render_picture.h"
 #include "base/error.h"
 #include "tests/app/workflow_fixture.h"
 
@@ -212,21 +213,23 @@ public:
     TCoreHost(std::string InFolder, std::vector<std::string> OfFiles, const TScaleOptions& With)
         : Folder(std::move(InFolder)), Files(std::move(OfFiles)), Options(With)
     {
-        Core.SetDrawEnabled();
     }
     int FileCount() override { return int(Files.size()); }
     std::string SelectFile(int Index) override { return Selected = Files.at(size_t(Index)); }
     std::vector<std::string> RunSession() override
     {
-        return Core.FileBoxClick(Folder + "/" + Selected, Options).Warnings;
+        TLoadedPicture Loaded = LoadPicture(Folder + "/" + Selected, Options);
+        std::vector<std::string> Warnings = Loaded.Warnings;
+        Preview = RenderPicture(std::move(Loaded), Options).Preview;
+        return Warnings;
     }
     void ShowPercentage(int) override {}
     void ProcessEvents() override {}
-    void MakePicture() override { ::MakePicture(Core.Preview(), Folder, Selected, Options.Jpg, Options.Quality); }
+    void MakePicture() override { ::MakePicture(Preview, Folder, Selected, Options.Jpg, Options.Quality); }
     bool StopRequested() override { return false; }
 
 private:
-    TWorkflow Core;
+    TPicture Preview;
     std::string Folder;
     std::vector<std::string> Files;
     TScaleOptions Options;

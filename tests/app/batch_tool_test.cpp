@@ -15,7 +15,8 @@
 #include "app/output.h"
 #include "tests/app/batch_program.h"
 #include "app/picture_listing.h"
-#include "app/workflow.h"
+#include "app/load_picture.h"
+#include "app/render_picture.h"
 #include "pictures/picture_formats.h"
 #include "pixel/random.h"
 #include "tests/app/workflow_fixture.h"
@@ -54,11 +55,9 @@ std::string Mask() { return RemovePlatformFormats(PictureFormats().Mask()); }
 void MakeAllAsTheWindowDoes(const fs::path& Folder, const TScaleOptions& Options)
 {
     RandSeed = 0;
-    TWorkflow Core;
-    Core.SetDrawEnabled();
     for (const std::string& Name : ListPictureFiles(Folder.string(), Mask())) {
-        Core.FileBoxClick((Folder / Name).string(), Options);
-        MakePicture(Core.Preview(), Folder.string(), Name, Options.Jpg, Options.Quality);
+        TPicture Preview = RenderPicture(LoadPicture((Folder / Name).string(), Options), Options).Preview;
+        MakePicture(Preview, Folder.string(), Name, Options.Jpg, Options.Quality);
     }
 }
 

@@ -1,4 +1,4 @@
-// The decoded picture a session keeps for the next session on the same file:
+// The decoded picture a loader keeps for the next load of the same file:
 // a re-render after an option change gives exactly what a fresh load of the
 // file gives, and a file that changed on disk is read again.
 #include <gtest/gtest.h>
@@ -9,10 +9,12 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <thread>
 #include <typeinfo>
 
-#include "app/workflow.h"
+#include "app/load_picture.h"
+#include "app/render_picture.h"
 #include "pictures/bitmap.h"
 #include "pixel/errors.h"
 #include "pixel/random.h"
@@ -55,24 +57,34 @@ std::vector<TScaleOptions> OptionChanges()
     return Changes;
 }
 
-// Everything a session leaves for the window and for "Make Picture".
-void ExpectSameSession(const TWorkflow& Got, const TWorkflow& Fresh, const std::string& Context)
+// Everything a session gives the window and "Make Picture".
+struct TShown {
+    std::string Title;
+    std::vector<std::string> Warnings;
+    bool TileEnabled;
+    bool Decoded;
+    TRenderedPicture Rendered;
+};
+
+// Loads File with Loader and renders it as the window's session does.
+TShown Session(TPictureLoader& Loader, const std::string& File, const TScaleOptions& Options)
+{
+    TLoadedPicture Loaded = Loader.Load(File, Options);
+    return TShown{Loaded.Title(), Loaded.Warnings, Loaded.SmallerThanBox(Options), Loaded.Decoded,
+                  RenderPicture(std::move(Loaded), Options)};
+}
+
+void ExpectSameSession(const TShown& Got, const TShown& Fresh, const std::string& Context)
 {
     SCOPED_TRACE(Context);
-    const TSessionResult& G = Got.LastSession();
-    const TSessionResult& F = Fresh.LastSession();
-    EXPECT_EQ(G.Title, F.Title);
-    EXPECT_EQ(G.Warnings, F.Warnings);
-    EXPECT_EQ(G.TileEnabled, F.TileEnabled);
-    EXPECT_EQ(G.PreviewWidth, F.PreviewWidth);
-    EXPECT_EQ(G.PreviewHeight, F.PreviewHeight);
-    EXPECT_EQ(Got.SourceAspect(), Fresh.SourceAspect());
-    ASSERT_NE(Got.CurrentResult(), nullptr);
-    ASSERT_NE(Fresh.CurrentResult(), nullptr);
-    EXPECT_EQ(Bytes(*Got.CurrentResult()), Bytes(*Fresh.CurrentResult()));
+    EXPECT_EQ(Got.Title, Fresh.Title);
+    EXPECT_EQ(Got.Warnings, Fresh.Warnings);
+    EXPECT_EQ(Got.TileEnabled, Fresh.TileEnabled);
+    EXPECT_EQ(Got.Rendered.Geometry, Fresh.Rendered.Geometry);
+    EXPECT_EQ(Bytes(Got.Rendered.Result), Bytes(Fresh.Rendered.Result));
 
-    const TGraphic* GotGraphic = Got.Preview().Graphic();
-    const TGraphic* FreshGraphic = Fresh.Preview().Graphic();
+    const TGraphic* GotGraphic = Got.Rendered.Preview.Graphic();
+    const TGraphic* FreshGraphic = Fresh.Rendered.Preview.Graphic();
     ASSERT_NE(GotGraphic, nullptr);
     ASSERT_NE(FreshGraphic, nullptr);
     EXPECT_EQ(typeid(*GotGraphic), typeid(*FreshGraphic));
@@ -83,38 +95,30 @@ void ExpectSameSession(const TWorkflow& Got, const TWorkflow& Fresh, const std::
 // A window's session on File and a fresh one; RandSeed is the same for both.
 class Reuse : public testing::Test {
 protected:
-    explicit Reuse(bool DrawEnabled = true) : FDrawEnabled(DrawEnabled)
-    {
-        Core.SetKeepDecodedSource(true);
-        if (FDrawEnabled)
-            Core.SetDrawEnabled();
-    }
+    Reuse() { Loader.SetKeepDecoded(true); }
 
-    const TSessionResult& Click(const std::string& File, const TScaleOptions& Options)
+    const TShown& Click(const std::string& File, const TScaleOptions& Options)
     {
         RandSeed = 12345;
-        return Core.FileBoxClick(File, Options);
+        Last.reset();
+        Last.emplace(Session(Loader, File, Options));
+        return *Last;
     }
 
-    // A workflow that has loaded File once, with Options, from the file.
+    // The last session next to one of a loader that loads File afresh.
     void ExpectAsFresh(const std::string& File, const TScaleOptions& Options, const std::string& Context)
     {
-        TWorkflow Fresh;
-        if (FDrawEnabled)
-            Fresh.SetDrawEnabled();
+        TPictureLoader Fresh;
         RandSeed = 12345;
-        EXPECT_TRUE(Fresh.FileBoxClick(File, Options).Decoded);
-        ExpectSameSession(Core, Fresh, Context);
+        const TShown FreshSession = Session(Fresh, File, Options);
+        EXPECT_TRUE(FreshSession.Decoded);
+        ASSERT_TRUE(Last);
+        ExpectSameSession(*Last, FreshSession, Context);
     }
 
-    bool FDrawEnabled;
     TTempFolder Folder;
-    TWorkflow Core;
-};
-
-class ReuseBeforeStartUp : public Reuse {
-protected:
-    ReuseBeforeStartUp() : Reuse(false) {}
+    TPictureLoader Loader;
+    std::optional<TShown> Last;
 };
 
 // A palette BMP, two PCX kinds, a gray and a colour JPEG and a damaged one.
@@ -139,27 +143,10 @@ TEST_F(Reuse, OptionChangesRenderAsAFreshLoadWithoutDecoding)
         }
     }
     // The damaged file's warnings come with every render of it.
+    ASSERT_TRUE(Last);
     EXPECT_EQ(
-        Core.LastSession().Warnings,
+        Last->Warnings,
         (std::vector<std::string>{"Premature end of JPEG file", "Corrupt JPEG data: premature end of data segment"}));
-}
-
-// Before start-up nothing is composed, and the preview shows the loaded
-// picture itself, cut or extended to the box. (The fresh session, which
-// keeps nothing, cuts a 24-bit picture to the box before its source buffer
-// takes the picture's memory over.)
-TEST_F(ReuseBeforeStartUp, PreviewIsTheLoadedPictureInTheBox)
-{
-    for (const char* Name :
-         {"bmp/photo/ladybird_99x75_4bit_netpbm.bmp", "bmp/photo/ladybird_99x75_24bit_os2_netpbm.bmp",
-          "pcx/p8_netpbm_ladybird_100x60.pcx", "jpeg/gray_ladybird_99x75.jpg", "jpeg/c420_ladybird_99x75.jpg"}) {
-        const std::string File = Folder / fs::path(Name).filename().string();
-        fs::copy_file(Corpus(Name), File);
-        for (const TScaleOptions& Options : OptionChanges()) {
-            Click(File, Options);
-            ExpectAsFresh(File, Options, std::string(Name) + " in a box of " + std::to_string(Options.BoxWidth));
-        }
-    }
 }
 
 // A result too large for the options is refused on a reuse as on a fresh
@@ -173,7 +160,7 @@ TEST_F(Reuse, ResultTooLargeIsRefusedAsOnAFreshLoad)
     Huge.SidePriority = 2;  // "X": 4096 x 12288000
     std::string Fresh, Reused;
     try {
-        TWorkflow().FileBoxClick(File, Huge);
+        LoadPicture(File, Huge);
     } catch (const EPictureTooLarge& E) {
         Fresh = E.what();
     }
@@ -222,7 +209,7 @@ TEST_F(Reuse, OnlyTheLastFileIsKept)
     fs::copy_file(A, B);
     EXPECT_TRUE(Click(A, BoxOptions(80, 60)).Decoded);
     EXPECT_TRUE(Click(B, BoxOptions(80, 60)).Decoded);
-    EXPECT_EQ(Core.LastSession().Title, B + " 40x30");
+    EXPECT_EQ(Last->Title, B + " 40x30");
     EXPECT_TRUE(Click(A, BoxOptions(80, 60)).Decoded);
     EXPECT_FALSE(Click(A, BoxOptions(90, 60)).Decoded);
 }
@@ -232,14 +219,15 @@ TEST(ReuseOff, EverySessionDecodesAndTurningItOffReleases)
     TTempFolder Folder;
     const std::string File = Folder / "a.bmp";
     PhotoLike(40, 30, 1).SaveToFile(File);
-    TWorkflow Core;
-    EXPECT_TRUE(Core.FileBoxClick(File, BoxOptions(80, 60)).Decoded);
-    EXPECT_TRUE(Core.FileBoxClick(File, BoxOptions(90, 60)).Decoded);
-    Core.SetKeepDecodedSource(true);
-    Core.FileBoxClick(File, BoxOptions(80, 60));
-    Core.SetKeepDecodedSource(false);
-    Core.SetKeepDecodedSource(true);
-    EXPECT_TRUE(Core.FileBoxClick(File, BoxOptions(90, 60)).Decoded);
+    TPictureLoader Loader;
+    EXPECT_TRUE(Loader.Load(File, BoxOptions(80, 60)).Decoded);
+    EXPECT_TRUE(Loader.Load(File, BoxOptions(90, 60)).Decoded);
+    Loader.SetKeepDecoded(true);
+    Loader.Load(File, BoxOptions(80, 60));
+    EXPECT_FALSE(Loader.Load(File, BoxOptions(90, 60)).Decoded);
+    Loader.SetKeepDecoded(false);
+    Loader.SetKeepDecoded(true);
+    EXPECT_TRUE(Loader.Load(File, BoxOptions(90, 60)).Decoded);
 }
 
 // The file on disk changes to another picture of the same size in bytes:
@@ -276,12 +264,11 @@ protected:
     {
         EXPECT_TRUE(Click(File, BoxOptions(80, 60)).Decoded);
         ExpectAsFresh(File, BoxOptions(80, 60), "changed file");
-        TWorkflow Old;
-        Old.SetDrawEnabled();
         const std::string OldFile = Folder / "old.bmp";
         WriteBytes(OldFile, Before);
-        Old.FileBoxClick(OldFile, BoxOptions(80, 60));
-        EXPECT_NE(Bytes(*Core.CurrentResult()), Bytes(*Old.CurrentResult()));
+        TPictureLoader Old;
+        ASSERT_TRUE(Last);
+        EXPECT_NE(Bytes(Last->Rendered.Result), Bytes(Session(Old, OldFile, BoxOptions(80, 60)).Rendered.Result));
     }
 
     const std::string File = Folder / "a.bmp";
@@ -324,7 +311,7 @@ TEST_F(ChangedFile, RemovedFileFailsAsAFreshLoadDoes)
     fs::remove(File);
     std::string Fresh, Reused;
     try {
-        TWorkflow().FileBoxClick(File, BoxOptions(80, 60));
+        LoadPicture(File, BoxOptions(80, 60));
     } catch (const EError& E) {
         Fresh = E.what();
     }

@@ -8,7 +8,8 @@
 
 #include "app/geometry.h"
 #include "app/options.h"
-#include "app/workflow.h"
+#include "app/load_picture.h"
+#include "app/render_picture.h"
 #include "tests/app/workflow_fixture.h"
 
 // Found by the test framework next to the type; shows a failing geometry readably.
@@ -136,17 +137,14 @@ TEST(Geometry, DestinationOverridesTurnsAndOutputPicture)
         const TScaleOptions& O = C.Options;
         const std::string File = Folder / (std::to_string(C.SourceW) + "x" + std::to_string(C.SourceH) + ".bmp");
         PhotoLike(C.SourceW, C.SourceH, 1).SaveToFile(File);
-        TWorkflow Core;
-        Core.SetDrawEnabled();
-        Core.FileBoxClick(File, O);
-        ASSERT_NE(Core.CurrentResult(), nullptr) << C.Name;
-        const TFastBmp& Result = *Core.CurrentResult();
+        const TRenderedPicture Rendered = RenderPicture(LoadPicture(File, O), O);
+        const TFastBmp& Result = Rendered.Result;
         const bool QuarterTurn = O.Rotation == 2 || O.Rotation == 3;
         EXPECT_EQ(QuarterTurn ? Result.Height() : Result.Width(), C.Dest.Width) << C.Name;
         EXPECT_EQ(QuarterTurn ? Result.Width() : Result.Height(), C.Dest.Height) << C.Name;
-        const TOutputPlacement Out = OutputPlacement(Core.KeptGeometry(), O);
-        EXPECT_EQ(Core.Preview().Bitmap().Width(), C.Out.Width) << C.Name;
-        EXPECT_EQ(Core.Preview().Bitmap().Height(), C.Out.Height) << C.Name;
+        const TOutputPlacement Out = OutputPlacement(Rendered.Geometry, O);
+        EXPECT_EQ(Rendered.Preview.Graphic()->Width(), C.Out.Width) << C.Name;
+        EXPECT_EQ(Rendered.Preview.Graphic()->Height(), C.Out.Height) << C.Name;
         EXPECT_EQ(Out.X, C.Out.X) << C.Name;
         EXPECT_EQ(Out.Y, C.Out.Y) << C.Name;
     }

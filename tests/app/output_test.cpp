@@ -9,6 +9,8 @@
 #include <fstream>
 
 #include "app/output.h"
+#include "app/load_picture.h"
+#include "app/render_picture.h"
 #include "app/workflow.h"
 #include "pictures/errors.h"
 #include "tests/app/workflow_fixture.h"
@@ -78,9 +80,9 @@ class Output : public testing::Test {
 protected:
     Output()
     {
-        Core.SetDrawEnabled();
         PhotoLike(64, 48, 1).SaveToFile(Folder / "a.bmp");
-        Core.FileBoxClick(Folder / "a.bmp", BoxOptions(40, 30));
+        const TScaleOptions Options = BoxOptions(40, 30);
+        Core.Show(RenderPicture(LoadPicture(Folder / "a.bmp", Options), Options));
     }
     TTempFolder Folder;
     TWorkflow Core;

@@ -17,7 +17,8 @@
 #include "app/batch/folder_batch.h"
 #include "app/batch/parallel_batch.h"
 #include "app/output.h"
-#include "app/workflow.h"
+#include "app/load_picture.h"
+#include "app/render_picture.h"
 #include "pictures/jpeg/jpeg_codec.h"
 #include "pixel/random.h"
 #include "tests/support/corpus.h"
@@ -143,11 +144,15 @@ protected:
         try {
             if (Jobs > 1) {
                 TParallelBatch Host(Pictures(Options), Options, Display, Interrupted, Jobs);
-                RunBatch(Host, KeepGoing, Outcome);
+                try {
+                    RunBatch(Host, KeepGoing, Outcome);
+                } catch (...) {
+                    Host.HandBackRandomState();
+                    throw;
+                }
+                Host.HandBackRandomState();
             } else {
-                TWorkflow Core;
-                Core.SetDrawEnabled();
-                TFolderBatch Host(Core, Pictures(Options), Options, Display, Interrupted);
+                TFolderBatch Host(Pictures(Options), Options, Display, Interrupted);
                 RunBatch(Host, KeepGoing, Outcome);
             }
         } catch (const std::exception& E) {

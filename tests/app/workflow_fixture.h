@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/geometry.h"
-#include "app/workflow.h"
+#include "app/load_picture.h"
 #include "pictures/bitmap.h"
 #include "tests/support/temp_folder.h"
 

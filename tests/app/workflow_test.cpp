@@ -1,11 +1,13 @@
-// The processing chain, the composition onto the preview picture and the
-// picture session, driven as the window drives them: a file, the options of
+// The picture's road - loading and rendering - and the composition onto the
+// preview picture, driven as the window drives them: a file, the options of
 // the controls, and what the preview and the title show afterwards.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <set>
 
+#include "app/load_picture.h"
+#include "app/render_picture.h"
 #include "app/workflow.h"
 #include "pictures/bitmap_rows.h"
 #include "pixel/errors.h"
@@ -20,7 +22,23 @@ namespace {
 
 class Workflow : public testing::Test {
 protected:
-    Workflow() { Core.SetDrawEnabled(); }
+    // What the window takes from a session besides the preview.
+    struct TSession {
+        std::string Title;
+        bool TileEnabled = false;
+        std::vector<std::string> Warnings;
+    };
+
+    // Loads and renders File under O as the window's session does, and
+    // shows the rendered picture; the title changes only when it loads.
+    TSession Render(const std::string& File, const TScaleOptions& O)
+    {
+        TLoadedPicture Loaded = Loader.Load(File, O, &Core.Preview());
+        const TSession Session{Loaded.Title(), Loaded.SmallerThanBox(O), Loaded.Warnings};
+        ShownTitle = Session.Title;
+        Core.Show(RenderPicture(std::move(Loaded), O));
+        return Session;
+    }
 
     // Writes Bitmap as a BMP file of the folder and gives its path.
     std::string Save(const TBitmap& Bitmap, const std::string& Name)
@@ -34,14 +52,22 @@ protected:
     TFastBmp Shown() { return TFastBmp::CreateFromBitmap(TBitmapRows(Core.Preview().Bitmap())); }
 
     TTempFolder Folder;
+    TPictureLoader Loader;
     TWorkflow Core;
+    std::string ShownTitle;
 };
+
+// The result of a render of File under O by a loader of its own.
+TFastBmp ResultOf(const std::string& File, const TScaleOptions& O)
+{
+    return RenderPicture(LoadPicture(File, O), O).Result;
+}
 
 // The chain's result next to the same operations done by hand on the source.
 TEST_F(Workflow, DefaultsFilterThenSharpenByOne)
 {
     const std::string File = Save(PhotoLike(160, 100, 1), "a.bmp");
-    Core.FileBoxClick(File, BoxOptions(80, 60));
+    Render(File, BoxOptions(80, 60));
 
     TFastBmp Expected = TFastBmp::CreateBlank(80, 50);
     SourceOf(File).FilteredResize(Expected, SplineFilter, 2.0f);
@@ -56,7 +82,7 @@ TEST_F(Workflow, SharpnessBelowZeroBlursOnlyAndZeroDoesNeither)
     for (const int Sharpness : {-3, 0}) {
         TScaleOptions O = BoxOptions(80, 60);
         O.Sharpness = Sharpness;
-        Core.FileBoxClick(File, O);
+        Render(File, O);
         TFastBmp Expected = TFastBmp::CreateBlank(80, 50);
         SourceOf(File).FilteredResize(Expected, SplineFilter, 2.0f);
         if (Sharpness < 0)
@@ -77,7 +103,7 @@ TEST_F(Workflow, EffectsRunInTheirOrderOnTheFreshResize)
     O.Flop = true;
     O.Rotation = 3;
     RandSeed = 7;
-    Core.FileBoxClick(File, O);
+    Render(File, O);
 
     RandSeed = 7;
     TFastBmp Expected = TFastBmp::CreateBlank(75, 60);
@@ -101,18 +127,16 @@ TEST_F(Workflow, HalfTurnIsFlipAndFlopWithTheGeometryUnchanged)
 {
     const std::string File = Save(PhotoLike(100, 50, 4), "a.bmp");
     TScaleOptions O = BoxOptions(40, 30);
-    Core.FileBoxClick(File, O);
+    Render(File, O);
     const std::vector<uint8_t> Plain = Bytes(*Core.CurrentResult());
     const TTargetGeometry Before = Core.KeptGeometry();
 
     O.Rotation = 1;
-    Core.FileBoxClick(File, O);
+    Render(File, O);
     O.Rotation = 0;
     O.Flip = O.Flop = true;
-    TWorkflow Mirrored;
-    Mirrored.FileBoxClick(File, O);
     EXPECT_NE(Bytes(*Core.CurrentResult()), Plain);
-    EXPECT_EQ(Bytes(*Core.CurrentResult()), Bytes(*Mirrored.CurrentResult()));
+    EXPECT_EQ(Bytes(*Core.CurrentResult()), Bytes(ResultOf(File, O)));
     const TTargetGeometry& After = Core.KeptGeometry();
     EXPECT_EQ(After.ResultWidth, Before.ResultWidth);
     EXPECT_EQ(After.ResultHeight, Before.ResultHeight);
@@ -128,7 +152,7 @@ TEST_F(Workflow, TileWithoutFilterComposesExactlyTheTiling)
     O.Tile = true;
     O.Filter = false;
     O.Sharpness = 0;
-    const TSessionResult& R = Core.FileBoxClick(File, O);
+    const TSession R = Render(File, O);
     EXPECT_TRUE(R.TileEnabled);
     const TFastBmp Picture = Shown();
     const TFastBmp Source = TFastBmp::CreateFromBitmap(TBitmapRows(Tile));
@@ -145,7 +169,7 @@ TEST_F(Workflow, FitStretchesOverTheWholeBox)
     TScaleOptions O = BoxOptions(400, 300);
     O.Fit = true;
     O.Sharpness = 0;
-    Core.FileBoxClick(File, O);
+    Render(File, O);
     TFastBmp Expected = TFastBmp::CreateBlank(400, 300);
     SourceOf(File).FilteredResize(Expected, SplineFilter, 2.0f);
     EXPECT_EQ(Bytes(*Core.CurrentResult()), Bytes(Expected));
@@ -158,7 +182,7 @@ TEST_F(Workflow, CenterOffThenOnAgainComposesFromTheKeptResult)
 {
     const std::string File = Save(PhotoLike(1000, 500, 7), "wide.bmp");
     TScaleOptions O = BoxOptions(400, 300);
-    Core.FileBoxClick(File, O);
+    Render(File, O);
     const TFastBmp Result = TFastBmp::CreateCopy(*Core.CurrentResult());
 
     O.Center = false;
@@ -188,7 +212,7 @@ TEST_F(Workflow, PaletteSourceKeepsItsPaletteMarginsIncluded)
         Table.push_back({uint8_t(60 + I * 12), uint8_t(90 + I * 10), uint8_t(70 + I * 11), 0});
     const std::string File = Save(Paletted(60, 20, Table), "pal.bmp");
     TScaleOptions O = BoxOptions(90, 60);
-    Core.FileBoxClick(File, O);
+    Render(File, O);
 
     const TBitmap& Picture = Core.Preview().Bitmap();
     EXPECT_EQ(Picture.BitsPerPixel(), 8);
@@ -210,15 +234,13 @@ TEST_F(Workflow, SprayGoesOnWithTheSequenceBetweenRenders)
     TScaleOptions O = BoxOptions(80, 60);
     O.Spray = 5;
     RandSeed = 0;
-    Core.FileBoxClick(File, O);
+    Render(File, O);
     const std::vector<uint8_t> First = Bytes(*Core.CurrentResult());
-    Core.FileBoxClick(File, O);
+    Render(File, O);
     EXPECT_NE(Bytes(*Core.CurrentResult()), First);
 
     RandSeed = 0;
-    TWorkflow Again;
-    Again.FileBoxClick(File, O);
-    EXPECT_EQ(Bytes(*Again.CurrentResult()), First);
+    EXPECT_EQ(Bytes(ResultOf(File, O)), First);
 }
 
 TEST_F(Workflow, SessionGivesTitleTileEnablingAndPreviewSize)
@@ -229,34 +251,12 @@ TEST_F(Workflow, SessionGivesTitleTileEnablingAndPreviewSize)
     } Cases[] = {{399, 299, true}, {400, 299, false}, {399, 300, false}, {800, 600, false}};
     for (const auto& C : Cases) {
         const std::string File = Save(PhotoLike(C.Width, C.Height, 9), "s.bmp");
-        const TSessionResult& R = Core.FileBoxClick(File, BoxOptions(400, 300));
+        const TSession R = Render(File, BoxOptions(400, 300));
         EXPECT_EQ(R.Title, File + " " + std::to_string(C.Width) + "x" + std::to_string(C.Height));
         EXPECT_EQ(R.TileEnabled, C.TileEnabled) << C.Width << "x" << C.Height;
-        EXPECT_EQ(R.PreviewWidth, 400);
-        EXPECT_EQ(R.PreviewHeight, 300);
+        EXPECT_EQ(Core.Preview().Graphic()->Width(), 400);
+        EXPECT_EQ(Core.Preview().Graphic()->Height(), 300);
     }
-}
-
-TEST_F(Workflow, NoFileSelectedChangesNothing)
-{
-    const TSessionResult& R = Core.FileBoxClick("", BoxOptions(400, 300));
-    EXPECT_EQ(R.Title, "");
-    EXPECT_EQ(Core.CurrentResult(), nullptr);
-    EXPECT_EQ(Core.Preview().Graphic(), nullptr);
-}
-
-TEST_F(Workflow, NothingIsComposedBeforeStartUpHasFinished)
-{
-    TWorkflow Early;
-    const std::string File = Save(PhotoLike(40, 30, 10), "a.bmp");
-    Early.FileBoxClick(File, BoxOptions(400, 300));
-    ASSERT_NE(Early.CurrentResult(), nullptr);
-    // The preview holds the loaded picture, sized to the box, never composed:
-    // the area gained is white, not black.
-    const TBitmap& Picture = Early.Preview().Bitmap();
-    ASSERT_EQ(Picture.Width(), 400);
-    ASSERT_EQ(Picture.Height(), 300);
-    EXPECT_EQ(Picture.ScanLine(299)[3 * 399], 255);
 }
 
 TEST_F(Workflow, FailedLoadLeavesResultGeometryAndTitle)
@@ -264,14 +264,30 @@ TEST_F(Workflow, FailedLoadLeavesResultGeometryAndTitle)
     const std::string Good = Save(PhotoLike(40, 30, 11), "a.bmp");
     const std::string Bad = Folder / "broken.bmp";
     std::ofstream(Bad) << "BM not really a bitmap";
-    Core.FileBoxClick(Good, BoxOptions(400, 300));
+    Render(Good, BoxOptions(400, 300));
     const std::vector<uint8_t> Result = Bytes(*Core.CurrentResult());
-    const std::string Title = Core.LastSession().Title;
+    const std::string Title = ShownTitle;
 
-    EXPECT_THROW(Core.FileBoxClick(Bad, BoxOptions(400, 300)), EError);
+    EXPECT_THROW(Render(Bad, BoxOptions(400, 300)), EError);
     EXPECT_EQ(Bytes(*Core.CurrentResult()), Result);
-    EXPECT_EQ(Core.LastSession().Title, Title);
+    EXPECT_EQ(ShownTitle, Title);
     EXPECT_EQ(Core.KeptGeometry().ResultWidth, 400);
+}
+
+// A file that no reader takes, down to the JPEG decoder's retry, leaves the
+// empty picture that retry left in the preview; one that its own reader
+// refuses leaves the preview as it was.
+TEST_F(Workflow, FailedLoadLeavesThePreviewAsTheReadersLeftIt)
+{
+    const std::string Good = Save(PhotoLike(40, 30, 17), "a.bmp");
+    Render(Good, BoxOptions(40, 30));
+    const std::vector<uint8_t> Picture = Bytes(Shown());
+    EXPECT_THROW(Render(Corpus("jpeg/jpeg_data_named.bmp"), BoxOptions(40, 30)), EError);
+    EXPECT_EQ(Bytes(Shown()), Picture);
+
+    EXPECT_THROW(Render(Corpus("jpeg/empty_0bytes.bmp"), BoxOptions(40, 30)), EError);
+    ASSERT_NE(Core.Preview().Graphic(), nullptr);
+    EXPECT_TRUE(Core.Preview().Graphic()->Empty());
 }
 
 TEST_F(Workflow, DestinationTooLargeIsRefusedAndThePreviewKept)
@@ -280,20 +296,20 @@ TEST_F(Workflow, DestinationTooLargeIsRefusedAndThePreviewKept)
     const std::string Narrow = Save(PhotoLike(1, 3000, 13), "narrow.bmp");
     TScaleOptions O = BoxOptions(4096, 300);
     O.SidePriority = 2; // "X": 4096 x 12288000 rows
-    Core.FileBoxClick(Good, O);
+    Render(Good, O);
     const std::vector<uint8_t> Result = Bytes(*Core.CurrentResult());
     const std::vector<uint8_t> Picture = Bytes(Shown());
-    const std::string Title = Core.LastSession().Title;
+    const std::string Title = ShownTitle;
 
     try {
-        Core.FileBoxClick(Narrow, O);
+        Render(Narrow, O);
         FAIL() << "no error";
     } catch (const EPictureTooLarge& E) {
         EXPECT_NE(std::string(E.what()).find("4096x12288000"), std::string::npos) << E.what();
     }
     EXPECT_EQ(Bytes(*Core.CurrentResult()), Result);
     EXPECT_EQ(Bytes(Shown()), Picture);
-    EXPECT_EQ(Core.LastSession().Title, Title);
+    EXPECT_EQ(ShownTitle, Title);
 }
 
 // A gray picture of 46000 x 46000 pixels fits an 8-bit bitmap but not the
@@ -308,13 +324,13 @@ TEST_F(Workflow, SourceTooLargeIsRefusedBeforeDecodingAndThePreviewKept)
     Huge.resize(Layout.HeaderEnd + 5750 * 5750 / 8 + 1);
     WriteBytes(Folder / "huge.jpg", Huge);
     const std::string Good = Save(PhotoLike(40, 30, 16), "a.bmp");
-    Core.FileBoxClick(Good, BoxOptions(400, 300));
+    Render(Good, BoxOptions(400, 300));
     const std::vector<uint8_t> Result = Bytes(*Core.CurrentResult());
     const std::vector<uint8_t> Picture = Bytes(Shown());
-    const std::string Title = Core.LastSession().Title;
+    const std::string Title = ShownTitle;
 
     try {
-        Core.FileBoxClick(Folder / "huge.jpg", BoxOptions(400, 300));
+        Render(Folder / "huge.jpg", BoxOptions(400, 300));
         FAIL() << "no error";
     } catch (const EPictureTooLarge& E) {
         EXPECT_STREQ(E.what(), "A picture of 46000x46000 pixels needs 6348000000 bytes of memory, more than the "
@@ -322,13 +338,13 @@ TEST_F(Workflow, SourceTooLargeIsRefusedBeforeDecodingAndThePreviewKept)
     }
     EXPECT_EQ(Bytes(*Core.CurrentResult()), Result);
     EXPECT_EQ(Bytes(Shown()), Picture);
-    EXPECT_EQ(Core.LastSession().Title, Title);
+    EXPECT_EQ(ShownTitle, Title);
 }
 
 TEST_F(Workflow, ClearedPreviewComposesNothingLater)
 {
     const std::string File = Save(PhotoLike(40, 30, 14), "a.bmp");
-    Core.FileBoxClick(File, BoxOptions(400, 300));
+    Render(File, BoxOptions(400, 300));
     Core.ClearPreview();
     Core.ShowResult(BoxOptions(400, 300));
     EXPECT_EQ(Core.CurrentResult(), nullptr);
@@ -346,14 +362,14 @@ TEST_F(Workflow, DamagedJpegIsShownWithTheDecodersWarnings)
     const std::vector<std::string> Cut = {"Premature end of JPEG file",
                                           "Corrupt JPEG data: premature end of data segment"};
     for (const std::string& File : {Corpus("jpeg/c420_ladybird_96x60_truncated.jpg"), Folder / "cut.jpg"}) {
-        const TSessionResult& Session = Core.FileBoxClick(File, BoxOptions(80, 60));
+        const TSession Session = Render(File, BoxOptions(80, 60));
         EXPECT_EQ(Session.Warnings, Cut) << File;
         EXPECT_EQ(Session.Title, File + " 96x60");
         ASSERT_NE(Core.CurrentResult(), nullptr);
-        EXPECT_EQ(Core.FileBoxClick(Corpus("jpeg/c420_ladybird_96x60.jpg"), BoxOptions(80, 60)).Warnings,
+        EXPECT_EQ(Render(Corpus("jpeg/c420_ladybird_96x60.jpg"), BoxOptions(80, 60)).Warnings,
                   std::vector<std::string>{});
-        Core.FileBoxClick(File, BoxOptions(80, 60));
-        EXPECT_EQ(Core.FileBoxClick(Save(PhotoLike(40, 30, 15), "a.bmp"), BoxOptions(80, 60)).Warnings,
+        Render(File, BoxOptions(80, 60));
+        EXPECT_EQ(Render(Save(PhotoLike(40, 30, 15), "a.bmp"), BoxOptions(80, 60)).Warnings,
                   std::vector<std::string>{});
     }
 }

@@ -15,7 +15,8 @@
 #include <string>
 
 #include "app/output.h"
-#include "app/workflow.h"
+#include "app/load_picture.h"
+#include "app/render_picture.h"
 #include "base/error.h"
 #include "pictures/errors.h"
 #include "pixel/errors.h"
@@ -27,12 +28,10 @@ int MakePictures(const std::string& File, const std::string& Folder)
 {
     const std::string Name = std::filesystem::path(File).filename().string();
     const TScaleOptions Options;
-    TWorkflow Core;
-    Core.SetDrawEnabled();
     try {
-        Core.FileBoxClick(File, Options);
-        MakePicture(Core.Preview(), Folder, Name, false, Options.Quality);
-        MakePicture(Core.Preview(), Folder, Name, true, Options.Quality);
+        TPicture Preview = RenderPicture(LoadPicture(File, Options), Options).Preview;
+        MakePicture(Preview, Folder, Name, false, Options.Quality);
+        MakePicture(Preview, Folder, Name, true, Options.Quality);
     } catch (const EOutOfMemory& E) {
         std::puts(E.what());
         return 2;

@@ -9,13 +9,13 @@
 
 #include "base/error.h"
 #include "pictures/picture.h"
-#include "pictures/read_picture_size.h"
+#include "pictures/picture_file.h"
 #include "tests/fuzz/costly_inputs.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-TEST(ReadPictureSize, AgreesWithEveryCorpusMutantThatLoads)
+TEST(ClaimedExtent, AgreesWithEveryCorpusMutantThatLoads)
 {
     TTempFolder Folder;
     int Loaded = 0;
@@ -23,7 +23,7 @@ TEST(ReadPictureSize, AgreesWithEveryCorpusMutantThatLoads)
         SCOPED_TRACE(Input.Name);
         const std::string File = Folder / ("input." + Input.Extension);
         PutInput(Input, File);
-        const std::optional<TPictureExtent> Claimed = ReadPictureSize(File);
+        const std::optional<TPictureExtent> Claimed = TPictureFile(File).ClaimedExtent();
         TPicture Picture;
         try {
             LoadPictureFile(Picture, File);

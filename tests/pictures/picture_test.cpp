@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "pictures/errors.h"
 #include "pictures/picture.h"
@@ -24,6 +26,29 @@ std::string ErrorOf(TAction Action)
         return E.what();
     }
     return "";
+}
+
+// Everything of one load - the claimed size, the bytes, the picture - comes
+// through the file's one opening: a file put in its place after it was
+// opened is not read, neither is a removed file missed.
+TEST(PictureFile, ReadsTheFileItOpenedWhateverTheNameNowNames)
+{
+    TTempFolder Folder;
+    const std::string File = Folder / "a.bmp";
+    std::filesystem::copy_file(Corpus("bmp/suite/g/pal4.bmp"), File);
+    const std::vector<uint8_t> Bytes = ReadBytes(File);
+    TPictureFile Opened(File);
+    std::filesystem::copy_file(Corpus("bmp/suite/g/rgb24.bmp"), Folder / "b.bmp");
+    std::filesystem::rename(Folder / "b.bmp", File);
+    const std::optional<TPictureExtent> Claimed = Opened.ClaimedExtent();
+    ASSERT_TRUE(Claimed);
+    EXPECT_EQ(std::vector<uint8_t>(Opened.Bytes().begin(), Opened.Bytes().end()), Bytes);
+    std::filesystem::remove(File);
+    TPicture Picture;
+    LoadPictureFile(Picture, Opened);
+    EXPECT_EQ(Picture.Bitmap().BitsPerPixel(), 4);
+    EXPECT_EQ(Picture.Bitmap().Width(), Claimed->Width);
+    EXPECT_EQ(Picture.Bitmap().Height(), Claimed->Height);
 }
 
 TEST(LoadPictureFile, OnlyTheLastDotOfTheNameCounts)

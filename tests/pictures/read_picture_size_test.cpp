@@ -14,7 +14,7 @@
 
 #include "base/error.h"
 #include "pictures/picture.h"
-#include "pictures/read_picture_size.h"
+#include "pictures/picture_file.h"
 #include "tests/support/corpus.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
@@ -43,7 +43,7 @@ bool IsPictureFile(const fs::path& Path)
     return Extension == ".bmp" || Extension == ".pcx" || Extension == ".jpg" || Extension == ".jpeg";
 }
 
-TEST(ReadPictureSize, AgreesWithLoadingOverTheCorpus)
+TEST(ClaimedExtent, AgreesWithLoadingOverTheCorpus)
 {
     // Whole headers before data that runs out while it is decoded.
     const std::set<std::string> CutInTheirData = {"pcx/p16_netpbm_ladybird_99x75_truncated.pcx",
@@ -55,7 +55,7 @@ TEST(ReadPictureSize, AgreesWithLoadingOverTheCorpus)
             continue;
         const std::string Name = fs::relative(Entry.path(), Corpus("")).string();
         SCOPED_TRACE(Name);
-        const std::optional<TPictureExtent> Claimed = ReadPictureSize(Entry.path());
+        const std::optional<TPictureExtent> Claimed = TPictureFile(Entry.path()).ClaimedExtent();
         const std::optional<TPictureExtent> Size = LoadedSize(Entry.path());
         if (Size) {
             ++Loaded;
@@ -73,7 +73,7 @@ TEST(ReadPictureSize, AgreesWithLoadingOverTheCorpus)
 
 // A JPEG header that runs over several of the blocks it is read in, its
 // segments skipped past the ends of blocks.
-TEST(ReadPictureSize, ReadsAJpegHeaderOverManyBlocks)
+TEST(ClaimedExtent, ReadsAJpegHeaderOverManyBlocks)
 {
     TTempFolder Folder;
     std::vector<uint8_t> Jpeg = ReadBytes(Corpus("jpeg/c420_ladybird_99x75.jpg"));
@@ -87,7 +87,7 @@ TEST(ReadPictureSize, ReadsAJpegHeaderOverManyBlocks)
     const std::string File = Folder / "long_header.jpg";
     WriteBytes(File, Jpeg);
 
-    const std::optional<TPictureExtent> Claimed = ReadPictureSize(File);
+    const std::optional<TPictureExtent> Claimed = TPictureFile(File).ClaimedExtent();
     ASSERT_TRUE(Claimed);
     EXPECT_EQ(*Claimed, (TPictureExtent{99, 75}));
     EXPECT_EQ(LoadedSize(File), Claimed);

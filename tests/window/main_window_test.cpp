@@ -200,18 +200,17 @@ TEST_F(MainWindowTest, OptionChangesRenderTheKeptPictureAndARunReadsEveryFile)
     WriteBmp(Pictures / "a.bmp", 30, 20);
     StartIn(Pictures);
     FireDelay();
-    const TSessionResult& Session = Form->Workflow().LastSession();
-    EXPECT_TRUE(Session.Decoded);
+    EXPECT_TRUE(Form->LastSessionDecoded());
     auto* cbGray = Child<QCheckBox>("cbGray");
     cbGray->click();
-    EXPECT_FALSE(Session.Decoded);
+    EXPECT_FALSE(Form->LastSessionDecoded());
     EXPECT_TRUE(Title().endsWith(" 30x20"));
     Child<QPushButton>("bMakeAll")->click();
-    EXPECT_TRUE(Session.Decoded);
+    EXPECT_TRUE(Form->LastSessionDecoded());
     cbGray->click();
-    EXPECT_TRUE(Session.Decoded);
+    EXPECT_TRUE(Form->LastSessionDecoded());
     cbGray->click();
-    EXPECT_FALSE(Session.Decoded);
+    EXPECT_FALSE(Form->LastSessionDecoded());
     EXPECT_TRUE(Errors.isEmpty());
 }
 

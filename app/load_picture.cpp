@@ -1,0 +1,136 @@
+#include "app/load_picture.h"
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <utility>
+
+#include "app/result_size.h"
+#include "pictures/bitmap_rows.h"
+#include "pictures/jpeg/exif_metadata.h"
+#include "pictures/picture_file.h"
+#include "pixel/errors.h"
+#include "pixel/orient.h"
+
+namespace {
+
+// What the photo options take from a file beside its picture.
+struct TFileMetadata {
+    TJpegMetadata Jpeg;    // a JPEG file's EXIF block and colour profile
+    int Orientation = 1;   // the EXIF orientation to apply, 1 for none
+    std::string Warning;   // why the EXIF block's orientation is not applied
+
+    // Whether the upright picture's width is the stored picture's height.
+    bool Turned() const { return Orientation >= 5 && Orientation <= 8; }
+};
+
+TFileMetadata ReadFileMetadata(TPictureFile& File, bool AutoOrient)
+{
+    TFileMetadata Metadata;
+    Metadata.Jpeg = ReadJpegMetadata(File.Bytes());
+    if (AutoOrient)
+        Metadata.Orientation = ExifOrientation(Metadata.Jpeg.Exif, &Metadata.Warning);
+    return Metadata;
+}
+
+// Refuses, before anything is decoded, a picture whose claimed size could
+// not be worked on: its result under Options or its source buffer too large.
+void CheckClaimed(const std::optional<TPictureExtent>& Claimed, bool Turned, const TScaleOptions& Options)
+{
+    if (!Claimed || Claimed->Width <= 0 || Claimed->Height <= 0)
+        return;
+    CheckResultSize(Turned ? Claimed->Height : Claimed->Width, Turned ? Claimed->Width : Claimed->Height, Options);
+    TFastBmp::CheckSize(Claimed->Width, Claimed->Height);
+}
+
+// The source buffer of a freshly loaded picture. Unless the loaded picture
+// is to be kept whole, a 24-bit bitmap - whose pixel memory is laid out as a
+// source buffer's - is given the box's size now, which the render gives it
+// anyway, and its old pixel memory becomes the buffer without a copy.
+// Otherwise, or when that resize fails (it is then left as it was, and fails
+// again where the render sizes it), the rows are copied.
+TFastBmp SourceBuffer(TBitmap& Loaded, const TScaleOptions& Options, bool KeepWhole)
+{
+    if (!KeepWhole && Loaded.BitsPerPixel() == 24) {
+        const int Width = Loaded.Width();
+        const int Height = Loaded.Height();
+        TPixelMemory Old;
+        try {
+            Old = Loaded.SetSizeReleasing(Options.BoxWidth, Options.BoxHeight);
+        } catch (const std::exception&) {
+            // Loaded is left as it was; its rows are copied below.
+        }
+        if (Old.Data())
+            return TFastBmp::Adopt(Width, Height, Old.Release());
+    }
+    return TFastBmp::CreateFromBitmap(TBitmapRows(Loaded));
+}
+
+}  // namespace
+
+std::string TLoadedPicture::Title() const
+{
+    return File + " " + std::to_string(Width()) + "x" + std::to_string(Height());
+}
+
+bool TLoadedPicture::SmallerThanBox(const TScaleOptions& Options) const
+{
+    return Options.BoxWidth > Width() && Options.BoxHeight > Height();
+}
+
+TLoadedPicture TPictureLoader::Load(const std::string& File, const TScaleOptions& Options, TPicture* Failed)
+{
+    TLoadedPicture Loaded;
+    Loaded.File = File;
+
+    // A file loaded with the photo options is read afresh each time.
+    const bool Photo = Options.AutoOrient || Options.KeepMetadata;
+    if (const TDecodedSource::TDecoded* Kept = Photo ? nullptr : FKept.Find(File)) {
+        CheckClaimed(Kept->Claimed, false, Options);
+        Loaded.Warnings = Kept->LoadInto(Loaded.Picture);
+        Loaded.Source = Kept->Source;
+        Loaded.Decoded = false;
+        CheckResultSize(Loaded.Width(), Loaded.Height(), Options);
+        return Loaded;
+    }
+
+    TPictureFile Opened(File);
+    const std::optional<TPictureExtent> Claimed = Opened.ClaimedExtent();
+    // Only the photo options need the file's bytes before its headers are
+    // checked: its orientation decides which side is the width.
+    if (!Photo)
+        CheckClaimed(Claimed, false, Options);
+    TFileMetadata Metadata = Photo ? ReadFileMetadata(Opened, Options.AutoOrient) : TFileMetadata{};
+    if (Photo)
+        CheckClaimed(Claimed, Metadata.Turned(), Options);
+
+    try {
+        Loaded.Warnings = LoadPictureFile(Loaded.Picture, Opened);
+    } catch (...) {
+        if (Failed && Loaded.Picture.Graphic())
+            *Failed = std::move(Loaded.Picture);
+        throw;
+    }
+    TBitmap& Picture = Loaded.Picture.Bitmap();
+    if (Picture.Width() <= 0 || Picture.Height() <= 0)
+        throw EError("The picture \"" + File + "\" has no pixels.");
+    CheckResultSize(Metadata.Turned() ? Picture.Height() : Picture.Width(),
+                    Metadata.Turned() ? Picture.Width() : Picture.Height(), Options);
+
+    const bool KeepWhole = FKept.Enabled() && !Photo;
+    TFastBmp Source = SourceBuffer(Picture, Options, KeepWhole);
+    Orient(Source, Metadata.Orientation);
+    Loaded.Source = std::make_shared<const TFastBmp>(std::move(Source));
+    if (KeepWhole)
+        FKept.Keep(File, Claimed, *Loaded.Picture.Graphic(), Loaded.Warnings, Loaded.Source);
+    if (!Metadata.Warning.empty())
+        Loaded.Warnings.push_back(Metadata.Warning);
+    if (Options.KeepMetadata)
+        Loaded.Metadata = std::move(Metadata.Jpeg);
+    return Loaded;
+}
+
+TLoadedPicture LoadPicture(const std::string& File, const TScaleOptions& Options)
+{
+    return TPictureLoader().Load(File, Options);
+}
