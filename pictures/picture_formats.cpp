@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 namespace {
 
@@ -28,9 +29,21 @@ TPictureFormats MakeProgramFormats()
 }  // namespace
 
 void TPictureFormats::RegisterFileFormat(const std::string& Extension, const std::string& Description,
-                                         TGraphicFactory Create, TExtentReader ReadExtent)
+                                         TGraphicFactory Create, TExtentReader ReadExtent, const std::string& Kind)
 {
-    FEntries.push_back(TFileFormat{Lower(Extension), Description, Create, ReadExtent});
+    FEntries.push_back(TFileFormat{Lower(Extension), Description, Create, ReadExtent, Kind});
+}
+
+std::string TPictureFormats::Kinds() const
+{
+    std::set<std::string> Read;
+    for (const TFileFormat& Format : FEntries)
+        if (Format.Create && !Format.Kind.empty())
+            Read.insert(Format.Kind);
+    std::string Result;
+    for (const std::string& Kind : Read)
+        Result += (Result.empty() ? "" : ", ") + Kind;
+    return Result;
 }
 
 const TFileFormat* TPictureFormats::Find(const std::string& Extension) const

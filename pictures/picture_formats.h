@@ -18,18 +18,24 @@ struct TFileFormat {
     // What the reading class would make of a file's headers; nullptr for the
     // formats kept only for the mask.
     TExtentReader ReadExtent = nullptr;
+    // The kind of picture in messages ("BMP", "JPEG"); empty for the formats
+    // kept only for the mask.
+    std::string Kind;
 };
 
 class TPictureFormats {
 public:
     // Appends a format; the extension is stored in lower case.
     void RegisterFileFormat(const std::string& Extension, const std::string& Description, TGraphicFactory Create,
-                            TExtentReader ReadExtent = nullptr);
+                            TExtentReader ReadExtent = nullptr, const std::string& Kind = {});
     // The format for Extension (any case), searched from the last added entry
     // to the first; nullptr when there is none.
     const TFileFormat* Find(const std::string& Extension) const;
     // "*.ext" of every entry with an extension, last added first, joined by ";".
     std::string Mask() const;
+    // The kinds of the pictures read, each once, in alphabetical order and
+    // joined by ", ": "BMP, JPEG, PCX".
+    std::string Kinds() const;
     const std::vector<TFileFormat>& Entries() const { return FEntries; }
 
 private:
@@ -42,6 +48,9 @@ std::string PictureFileExtension(const std::string& FileName);
 
 // The program's list, complete at first use and never changed afterwards:
 // wmf, emf and ico (only for the mask; never read), bmp, then pcx, jpeg, jpg.
+// A new picture format is added here, in picture_formats.cpp, with the
+// reading class of its own folder: the window's list, kelvane-batch and
+// loading take every format from this list.
 const TPictureFormats& PictureFormats();
 
 // Provided by the BMP support: adds "bmp" ("Bitmaps").

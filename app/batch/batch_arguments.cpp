@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "app/options.h"
+#include "pictures/picture_formats.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ TBatchArguments ParseBatchArguments(const std::vector<std::string>& Args, const 
 std::string BatchUsage()
 {
     std::string Text = "Usage: kelvane-batch [options] FOLDER...\n"
-                       "Scales every picture (BMP, JPEG, PCX) of each FOLDER into a box and writes the\n"
+                       "Scales every picture (" + PictureFormats().Kinds() + ") of each FOLDER into a box and writes the\n"
                        "results into FOLDER/jpg (or FOLDER/bmp), exactly as \"Make all pictures\" does.\n"
                        "\n";
     for (const TScaleOption& Option : ScaleOptionTable())

@@ -36,7 +36,8 @@ std::vector<TBatchPicture> ListPictures(const TBatchArguments& Args)
             throw EUsageError(E.what());
         }
         if (Files.empty())
-            std::fprintf(stderr, "kelvane-batch: no pictures (BMP, JPEG, PCX) in \"%s\"\n", TerminalText(Folder).c_str());
+            std::fprintf(stderr, "kelvane-batch: no pictures (%s) in \"%s\"\n", PictureFormats().Kinds().c_str(),
+                         TerminalText(Folder).c_str());
         const bool Jpg = Args.Options.Jpg;
         const std::string Output = Args.Output.empty() ? OutputFolder(Folder, Jpg) : TrimFolder(Args.Output);
         for (std::string& Name : Files) {

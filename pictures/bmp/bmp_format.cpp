@@ -6,5 +6,5 @@ void RegisterBmpFormat(TPictureFormats& Formats)
 {
     Formats.RegisterFileFormat(
         "bmp", "Bitmaps", [] { return std::unique_ptr<TGraphic>(new TBitmap); },
-        [](const TFileHead& Head) { return ReadBmpExtent(Head, 0); });
+        [](const TFileHead& Head) { return ReadBmpExtent(Head, 0); }, "BMP");
 }

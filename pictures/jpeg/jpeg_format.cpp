@@ -7,6 +7,6 @@ void RegisterJpegFormats(TPictureFormats& Formats)
     const TGraphicFactory Create = [] { return std::unique_ptr<TGraphic>(new TJPEGImage); };
     // The JPEG data is decoded once its header has been read: the extent is
     // what decoding would make of it.
-    Formats.RegisterFileFormat("jpeg", "JPEG Image File", Create, ReadJpegExtent);
-    Formats.RegisterFileFormat("jpg", "JPEG Image File", Create, ReadJpegExtent);
+    Formats.RegisterFileFormat("jpeg", "JPEG Image File", Create, ReadJpegExtent, "JPEG");
+    Formats.RegisterFileFormat("jpg", "JPEG Image File", Create, ReadJpegExtent, "JPEG");
 }

@@ -4,5 +4,5 @@
 void RegisterPcxFormat(TPictureFormats& Formats)
 {
     Formats.RegisterFileFormat(
-        "PCX", "PCX Files", [] { return std::unique_ptr<TGraphic>(new TPCXBitmap); }, TPCXBitmap::ReadExtent);
+        "PCX", "PCX Files", [] { return std::unique_ptr<TGraphic>(new TPCXBitmap); }, TPCXBitmap::ReadExtent, "PCX");
 }
