@@ -3,7 +3,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh build
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVANE_WITH_BENCH=OFF -DKELVANE_WITH_TESTS=OFF
+# A new build folder leaves the tests and benchmarks out; one that
+# tools/test.sh set up keeps them, so that ctest still finds its tests there.
+options=()
+[ -f build/CMakeCache.txt ] || options=(-DKELVANE_WITH_BENCH=OFF -DKELVANE_WITH_TESTS=OFF)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release "${options[@]}"
 cmake --build build -j "$(nproc)" --target kelvane kelvane-batch
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
   echo "Kelvane is built (build/app/kelvane), but no desktop display was found to show its window." >&2

@@ -19,17 +19,9 @@ root=$build/$suite-root   # a copy of it, fresh for every run
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 
-# 1. The package, and what trying it needs, from Debian's packages.
+# 1. What trying the package needs, from Debian's packages, and the package.
+bash tools/deps.sh try
 deb=$(KELVANE_PACKAGE_BUILD=$build bash tools/package.sh)
-missing=()
-for p in debootstrap debian-archive-keyring; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -ne 0 ]; then
-  echo "Installing from Debian's packages: ${missing[*]}"
-  "${sudo[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
-fi
 depends=$(dpkg-deb -f "$deb" Depends)
 
 # 2. The root. Nothing may stay mounted inside it when it is removed or the
