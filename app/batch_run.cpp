@@ -16,6 +16,11 @@ std::string TitleWithPercentage(const std::string& Title, int Percent)
     return Title + "  (" + std::to_string(Percent) + "%)";
 }
 
+std::string FileErrorReport(const std::string& File, const std::string& Message)
+{
+    return File.empty() ? Message : File + ": " + Message;
+}
+
 std::string TBatchOutcome::Report() const
 {
     if (Failures.empty())
@@ -23,7 +28,7 @@ std::string TBatchOutcome::Report() const
     std::string Text = Failures.size() == 1 ? "1 picture could not be written:"
                                             : std::to_string(Failures.size()) + " pictures could not be written:";
     for (const TBatchNote& F : Failures)
-        Text += "\n" + F.File + ": " + F.Message;
+        Text += "\n" + FileErrorReport(F.File, F.Message);
     return Text;
 }
 

@@ -37,6 +37,10 @@ int BatchPercentage(int I, int Count);
 // Title followed by "  (", Percent and "%)".
 std::string TitleWithPercentage(const std::string& Title, int Percent);
 
+// File and Message as "File: Message", as every error and warning about a
+// file is shown; Message alone when File is empty.
+std::string FileErrorReport(const std::string& File, const std::string& Message);
+
 // A picture of the run and what is said about it.
 struct TBatchNote {
     std::string File;     // the list's name of the picture

@@ -37,7 +37,8 @@ public:
     using EError::EError;
 };
 
-// An error reported by libjpeg: "JPEG error #%d" with libjpeg's message code.
+// An error reported by libjpeg: "JPEG error #%d: %s" with libjpeg's message
+// code and its own words for it ("JPEG error #42: Empty input file").
 class EJPEG : public EError {
 public:
     using EError::EError;

@@ -1,13 +1,12 @@
 #include "pictures/save_as_jpeg.h"
 
 #include <exception>
-#include <new>
 #include <system_error>
 
+#include "base/error.h"
 #include "pictures/atomic_write.h"
 #include "pictures/jpeg/jpeg_image.h"
 #include "pictures/picture.h"
-#include "pixel/errors.h"
 
 namespace {
 
@@ -21,9 +20,7 @@ std::string CauseOf(const std::exception& Error)
         return System.code().message();
     } catch (...) {
     }
-    if (dynamic_cast<const std::bad_alloc*>(&Error))
-        return EOutOfMemory().what();
-    return Error.what();
+    return UserMessage(Error);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 // Memory for a picture, a row table or a scratch line could not be obtained.
 class EOutOfMemory : public EError {
 public:
-    EOutOfMemory() : EError("Out of memory") {}
+    EOutOfMemory() : EError(OutOfMemoryMessage) {}
 };
 
 // A picture whose pixel memory would not fit a signed 32-bit byte count.

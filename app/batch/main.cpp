@@ -7,7 +7,6 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -22,6 +21,7 @@
 #include "app/batch/terminal_text.h"
 #include "app/batch_run.h"
 #include "app/settings/window_options.h"
+#include "base/error.h"
 #include "kelvane_version.h"
 #include "pixel/engine_threads.h"
 
@@ -160,10 +160,10 @@ int main(int argc, char** argv)
         }
     } catch (const std::exception& E) {
         Display.Finish();
-        const std::string Message = dynamic_cast<const std::bad_alloc*>(&E) ? "Out of memory" : E.what();
+        const std::string Message = UserMessage(E);
         const std::string Where = Outcome.Position > 0 ? Pictures[size_t(Outcome.Position) - 1].Path() : "";
-        std::fprintf(stderr, "kelvane-batch: %s: %s\nStopped; the pictures after it were not processed.\n",
-                     TerminalText(Where).c_str(), TerminalText(Message).c_str());
+        std::fprintf(stderr, "kelvane-batch: %s\nStopped; the pictures after it were not processed.\n",
+                     FileErrorReport(TerminalText(Where), TerminalText(Message)).c_str());
         return ExitFailed;
     }
     Display.Finish();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/batch/terminal_text.h"
+#include "app/batch_run.h"
 
 namespace {
 constexpr int BarWidth = 30;   // the bar's cells when there is room
@@ -46,7 +47,8 @@ void TProgressDisplay::Warning(const std::string& File, const std::string& Messa
         std::fputs("\r\033[K", FOut);
         std::fflush(FOut);
     }
-    std::fprintf(FErr, "kelvane-batch: warning: %s: %s\n", TerminalText(File).c_str(), TerminalText(Message).c_str());
+    const std::string Line = FileErrorReport(TerminalText(File), TerminalText(Message));
+    std::fprintf(FErr, "kelvane-batch: warning: %s\n", Line.c_str());
     std::fflush(FErr);
     if (FBarShown)
         DrawBar();

@@ -52,7 +52,7 @@ public:
 // An error's message as the user sees it.
 std::string ErrorText(const std::exception& Error)
 {
-    return dynamic_cast<const std::bad_alloc*>(&Error) ? "Out of memory" : Error.what();
+    return UserMessage(Error);
 }
 
 // The tooltip of "Tile": while the box is disabled, that its state still

@@ -20,7 +20,7 @@ std::string WarningsReport(const std::vector<TBatchNote>& Warnings)
                            ? "1 picture holds damaged data and was read as far as it goes:"
                            : std::to_string(Count) + " pictures hold damaged data and were read as far as they go:";
     for (const TBatchNote& W : Warnings)
-        Text += "\n" + W.File + ": " + W.Message;
+        Text += "\n" + FileErrorReport(W.File, W.Message);
     return Text;
 }
 
@@ -35,11 +35,6 @@ std::string WrittenSentence(int Written, const std::vector<std::string>& Folders
 }
 
 }  // namespace
-
-std::string FileErrorReport(const std::string& File, const std::string& Message)
-{
-    return File.empty() ? Message : File + ": " + Message;
-}
 
 std::string RunReport(const TBatchOutcome& Outcome, const TRunEnd& End)
 {

@@ -10,10 +10,6 @@
 
 #include "app/batch_run.h"
 
-// File (a full path) and Message as "File: Message"; Message alone when File
-// is empty.
-std::string FileErrorReport(const std::string& File, const std::string& Message);
-
 // How a run of the window ended, beyond what the loop itself tells.
 struct TRunEnd {
     std::string ListFolder;                  // the folder of the list that was run through

@@ -10,82 +10,47 @@
 #include "pictures/bmp/rle_expand.h"
 #include "pictures/errors.h"
 #include "pictures/file_head.h"
-#include "pictures/little_endian.h"
 #include "pictures/stream.h"
 #include "pixel/picture_size.h"
 
 namespace {
 
-constexpr uint32_t MasksInHeaderSize = 52;  // headers this long hold the masks
-constexpr uint32_t MasksSize = 12;          // three 32-bit masks
-
 // The most bytes from a file's start that its layout is read from: the file
 // header, the fields of an info header up to its masks, and the masks that
 // follow a shorter one. Whatever lies beyond is only counted.
-constexpr size_t LayoutBytes = BmpFileHeaderSize + MasksInHeaderSize + MasksSize;
+constexpr size_t LayoutBytes = BmpFileHeaderSize + BmpMasksInHeaderSize + BmpMasksSize;
 
 [[noreturn]] void NotValid()
 {
     throw EInvalidGraphic("Bitmap image is not valid");
 }
 
-// The info header's fields; a Windows header shorter than 40 bytes lacks the
-// later ones, which count as 0.
-struct TInfoHeader {
-    uint32_t Size = 0;
-    int64_t Width = 0;
-    int64_t Height = 0;
-    uint32_t Planes = 0;
-    uint32_t BitCount = 0;
-    uint32_t Compression = BI_RGB;
-    uint32_t SizeImage = 0;
-    int32_t XPelsPerMeter = 0;
-    int32_t YPelsPerMeter = 0;
-    uint32_t ClrUsed = 0;
-    uint32_t ClrImportant = 0;
+// The info header's fields, and its masks where it holds them.
+struct TInfoHeader : TBmpInfoHeader {
     bool MasksInHeader = false;
     TColorMasks Masks;
 };
-
-// The Width-byte field at Offset of a header of Length bytes; the bytes that
-// lie past its end count as 0.
-uint32_t Field(const uint8_t* Bytes, size_t Length, size_t Offset, size_t Width)
-{
-    return Offset < Length ? GetLE(Bytes + Offset, std::min(Width, Length - Offset)) : 0;
-}
 
 // Reads the info header's fields, but not the bytes of a header longer than
 // its masks: the stream may end there.
 TInfoHeader ReadInfoHeader(TStream& Stream)
 {
     TInfoHeader H;
-    H.Size = Stream.ReadU32();
-    if (H.Size == OS2HeaderSize) {
-        H.Width = Stream.ReadU16();
-        H.Height = Stream.ReadU16();
-        H.Planes = Stream.ReadU16();
-        H.BitCount = Stream.ReadU16();
+    const uint8_t* Start = Stream.Bytes().data() + Stream.Position();
+    const uint32_t Size = Stream.ReadU32();
+    if (Size == OS2HeaderSize) {
+        Stream.Skip(OS2HeaderSize - 4);
+        static_cast<TBmpInfoHeader&>(H) = GetOS2Header(Start);
         return H;
     }
-    if (H.Size < 16)
+    if (Size < 16)
         NotValid();
-    // Offsets below count from the start of the header, size field included.
-    const size_t Length = std::min(H.Size, MasksInHeaderSize) - 4;
-    const uint8_t* Rest = Stream.Take(Length);
-    auto At = [&](size_t Offset, size_t Width) { return Field(Rest, Length, Offset - 4, Width); };
-    H.Width = int32_t(At(4, 4));
-    H.Height = int32_t(At(8, 4));
-    H.Planes = At(12, 2);
-    H.BitCount = At(14, 2);
-    H.Compression = At(16, 4);
-    H.SizeImage = At(20, 4);
-    H.XPelsPerMeter = int32_t(At(24, 4));
-    H.YPelsPerMeter = int32_t(At(28, 4));
-    H.ClrUsed = At(32, 4);
-    H.ClrImportant = At(36, 4);
-    if (H.Size >= MasksInHeaderSize) {
+    const size_t Length = std::min(Size, BmpMasksInHeaderSize);
+    Stream.Skip(Length - 4);
+    static_cast<TBmpInfoHeader&>(H) = GetBmpInfoHeader(Start, Length);
+    if (Size >= BmpMasksInHeaderSize) {
         H.MasksInHeader = true;
-        H.Masks = TColorMasks{At(40, 4), At(44, 4), At(48, 4)};
+        H.Masks = GetBmpMasks(Start + BmpInfoHeaderSize);
     }
     return H;
 }
@@ -159,9 +124,9 @@ TBmpLayout ReadLayout(std::span<const uint8_t> Head, uint64_t Length)
 {
     TStream Stream(std::vector<uint8_t>(Head.begin(), Head.begin() + long(std::min(Head.size(), LayoutBytes))));
     const uint8_t* FileHeader = Stream.Take(BmpFileHeaderSize);
-    if (GetLE16(FileHeader) != BmpSignature)
+    if (GetBmpSignature(FileHeader) != BmpSignature)
         NotValid();
-    const uint32_t OffBits = GetLE32(FileHeader + 10);
+    const uint32_t OffBits = GetBmpOffBits(FileHeader);
 
     TBmpLayout L;
     TInfoHeader& H = L.Header;
@@ -172,8 +137,8 @@ TBmpLayout ReadLayout(std::span<const uint8_t> Head, uint64_t Length)
     L.OS2 = H.Size == OS2HeaderSize;
     L.TableAt = BmpFileHeaderSize + uint64_t(H.Size);
     if (H.Compression == BI_BITFIELDS && !H.MasksInHeader) {
-        H.Masks = TColorMasks{Stream.ReadU32(), Stream.ReadU32(), Stream.ReadU32()};
-        L.TableAt += MasksSize;
+        H.Masks = GetBmpMasks(Stream.Take(BmpMasksSize));
+        L.TableAt += BmpMasksSize;
     }
 
     // The colour table: biClrUsed entries, or as many as the bits can index.

@@ -7,7 +7,6 @@
 #include "pictures/bmp/bmp_codec.h"
 #include "pictures/bmp/bmp_headers.h"
 #include "pictures/errors.h"
-#include "pictures/little_endian.h"
 
 namespace {
 
@@ -16,7 +15,7 @@ size_t PixelOffset(const TBitmap& Bitmap)
 {
     const bool OS2 = Bitmap.OS2Form();
     const bool Masks = Bitmap.HasMasks() && !OS2;
-    return BmpFileHeaderSize + (OS2 ? OS2HeaderSize : BmpInfoHeaderSize) + (Masks ? 12 : 0) +
+    return BmpFileHeaderSize + (OS2 ? OS2HeaderSize : BmpInfoHeaderSize) + (Masks ? BmpMasksSize : 0) +
            Bitmap.ColorTable().size() * (OS2 ? 3 : 4);
 }
 
@@ -45,25 +44,25 @@ void WriteBmp(const TBitmap& Bitmap, uint8_t* At)
     const size_t ImageSize = RowSize * size_t(Height);  // below 2^31: the pixel memory is
     PutBmpFileHeader(At, uint32_t(OffBits + ImageSize), uint32_t(OffBits));
     At += BmpFileHeaderSize;
+    TBmpInfoHeader Header{.Width = Bitmap.Width(),
+                          .Height = Height,
+                          .BitCount = uint32_t(Bitmap.BitsPerPixel()),
+                          .Compression = Masks ? BI_BITFIELDS : BI_RGB,
+                          .SizeImage = uint32_t(ImageSize),
+                          .XPelsPerMeter = Bitmap.XPelsPerMeter(),
+                          .YPelsPerMeter = Bitmap.YPelsPerMeter(),
+                          .ClrUsed = uint32_t(Bitmap.ColorTable().size()),
+                          .ClrImportant = Bitmap.ClrImportant()};
     if (OS2) {
-        PutLE32(At, OS2HeaderSize);
-        PutLE16(At + 4, uint32_t(Bitmap.Width()));
-        PutLE16(At + 6, uint32_t(Height));
-        PutLE16(At + 8, 1);  // planes
-        PutLE16(At + 10, uint32_t(Bitmap.BitsPerPixel()));
+        Header.Size = OS2HeaderSize;
+        PutOS2Header(At, Header);
         At += OS2HeaderSize;
     } else {
-        PutBmpInfoHeader(At, TBmpInfoHeader{Bitmap.Width(), Height, uint32_t(Bitmap.BitsPerPixel()),
-                                            Masks ? BI_BITFIELDS : BI_RGB, uint32_t(ImageSize), Bitmap.XPelsPerMeter(),
-                                            Bitmap.YPelsPerMeter(), uint32_t(Bitmap.ColorTable().size()),
-                                            Bitmap.ClrImportant()});
+        PutBmpInfoHeader(At, Header);
         At += BmpInfoHeaderSize;
         if (Masks) {
-            const TColorMasks M = Bitmap.Masks();
-            for (const uint32_t Mask : {M.Red, M.Green, M.Blue}) {
-                PutLE32(At, Mask);
-                At += 4;
-            }
+            PutBmpMasks(At, Bitmap.Masks());
+            At += BmpMasksSize;
         }
     }
     for (const TRGBQuad& E : Bitmap.ColorTable()) {

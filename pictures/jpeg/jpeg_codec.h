@@ -17,7 +17,7 @@ struct TJpegHeader {
     bool Arithmetic = false;  // arithmetic coded: the data's size does not bound the picture's
 };
 
-// Reads only the header. Raises EJPEG "JPEG error #%d".
+// Reads only the header. Raises EJPEG "JPEG error #%d: %s".
 TJpegHeader ReadJpegHeader(std::span<const uint8_t> Data);
 
 // What DecodeJpeg would make of the file in Head, read no further than its
@@ -37,7 +37,8 @@ TPictureExtent ReadJpegExtent(const TFileHead& Head);
 // coding of the whole picture (see LeastCodedBytes). Damaged data that
 // libjpeg reads past with a warning still gives a picture; Warnings, when
 // given, then receives libjpeg's texts ("Premature end of JPEG file"), each
-// once.
+// once, at most two lines: beyond two the first and how many more there were
+// ("and 18 more warnings").
 TBitmap DecodeJpeg(std::span<const uint8_t> Data, std::vector<std::string>* Warnings = nullptr);
 
 // Compresses a picture of at least one pixel: its pixels in 24-bit colour

@@ -17,7 +17,7 @@
 struct TJpegDecompressState {
     jpeg_decompress_struct Info;
     TJpegErrorTrap Trap;
-    std::vector<std::string> Warnings;
+    TJpegWarnings Warnings;
     // The data source of a decompressor that reads a file; none for data in memory.
     std::unique_ptr<TJpegFileSource> FileSource;
     bool Created = false;
@@ -264,7 +264,7 @@ void TJpegDecompressor::Finish()
         RaiseJpegError(State->Trap);
 }
 
-const std::vector<std::string>& TJpegDecompressor::Warnings() const
+std::vector<std::string> TJpegDecompressor::Warnings() const
 {
-    return State->Warnings;
+    return State->Warnings.Lines();
 }

@@ -74,8 +74,8 @@ public:
     void Finish();
 
     // libjpeg's warnings so far (damaged data, read past as far as it goes),
-    // in its own words, each text once.
-    const std::vector<std::string>& Warnings() const;
+    // in its own words, at most two lines (see TJpegWarnings).
+    std::vector<std::string> Warnings() const;
 
 private:
     std::unique_ptr<TJpegDecompressState> State;

@@ -1,6 +1,5 @@
 #include "pictures/jpeg/jpeg_error.h"
 
-#include <algorithm>
 #include <string>
 
 #include "pictures/errors.h"
@@ -18,7 +17,7 @@ void KeepWarning(j_common_ptr Info, int Level)
     if (Level >= 0)
         return;
     ++Info->err->num_warnings;
-    std::vector<std::string>* Warnings = reinterpret_cast<TJpegErrorTrap*>(Info->err)->Warnings;
+    TJpegWarnings* Warnings = reinterpret_cast<TJpegErrorTrap*>(Info->err)->Warnings;
     if (!Warnings)
         return;
     char Text[JMSG_LENGTH_MAX];
@@ -26,8 +25,7 @@ void KeepWarning(j_common_ptr Info, int Level)
     // No exception may pass through libjpeg: a warning that cannot be kept
     // is dropped.
     try {
-        if (std::find(Warnings->begin(), Warnings->end(), Text) == Warnings->end())
-            Warnings->emplace_back(Text);
+        Warnings->Add(Text);
     } catch (...) {
     }
 }
@@ -35,6 +33,30 @@ void KeepWarning(j_common_ptr Info, int Level)
 void DropOutput(j_common_ptr) {}
 
 }  // namespace
+
+void TJpegWarnings::Add(const char* Text)
+{
+    if (!FSeen.emplace(Text).second)
+        return;
+    if (FSeen.size() == 1)
+        FFirst = Text;
+    else if (FSeen.size() == 2)
+        FSecond = Text;
+}
+
+std::vector<std::string> TJpegWarnings::Lines() const
+{
+    switch (FSeen.size()) {
+    case 0:
+        return {};
+    case 1:
+        return {FFirst};
+    case 2:
+        return {FFirst, FSecond};
+    default:
+        return {FFirst, "and " + std::to_string(FSeen.size() - 1) + " more warnings"};
+    }
+}
 
 jpeg_error_mgr* InitJpegErrorTrap(TJpegErrorTrap& Trap)
 {
@@ -47,5 +69,11 @@ jpeg_error_mgr* InitJpegErrorTrap(TJpegErrorTrap& Trap)
 
 void RaiseJpegError(const TJpegErrorTrap& Trap)
 {
-    throw EJPEG("JPEG error #" + std::to_string(Trap.Manager.msg_code));
+    // libjpeg's format_message reads only the error manager of the object
+    // it is given: the code, its parameters and the table of texts.
+    jpeg_common_struct Common{};
+    Common.err = const_cast<jpeg_error_mgr*>(&Trap.Manager);
+    char Text[JMSG_LENGTH_MAX];
+    Trap.Manager.format_message(&Common, Text);
+    throw EJPEG("JPEG error #" + std::to_string(Trap.Manager.msg_code) + ": " + Text);
 }

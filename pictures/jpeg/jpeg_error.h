@@ -3,29 +3,47 @@
 // plain step function that called into libjpeg. Those step functions hold no
 // objects with destructors, so the jump skips nothing that needs cleaning up.
 // Warnings do not stop the work: a damaged file decodes as far as libjpeg's
-// own recovery takes it, and the warnings are kept in libjpeg's words where
-// the trap is given a place for them.
+// own recovery takes it, and the warnings are gathered in libjpeg's words
+// where the trap is given a place for them.
 #pragma once
 
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
 
+// libjpeg's warnings about one piece of data, as they are reported: a
+// damaged file may warn at every marker (a camera's file gave 19 lines), so
+// the report holds the first warning and says how many others there were.
+class TJpegWarnings {
+public:
+    // Counts Text, once whatever how often it comes.
+    void Add(const char* Text);
+    // The warnings, each text once and in order, when there are at most two;
+    // else the first and "and N more warnings". Empty when there was none.
+    std::vector<std::string> Lines() const;
+
+private:
+    std::string FFirst;
+    std::string FSecond;
+    std::unordered_set<std::string> FSeen;
+};
+
 struct TJpegErrorTrap {
     jpeg_error_mgr Manager;  // first, so libjpeg's pointer to it is a pointer to the trap
     std::jmp_buf Jump;
-    // Where libjpeg's warnings go, each text once and in order; without a
-    // place they are dropped.
-    std::vector<std::string>* Warnings = nullptr;
+    // Where libjpeg's warnings go; without a place they are dropped.
+    TJpegWarnings* Warnings = nullptr;
 };
 
 // Installs the trap's handlers and gives the manager to hand to libjpeg.
 jpeg_error_mgr* InitJpegErrorTrap(TJpegErrorTrap& Trap);
 
-// Raises EJPEG "JPEG error #%d" with the message code of libjpeg's last error.
+// Raises EJPEG "JPEG error #%d: %s" with the message code of libjpeg's last
+// error and libjpeg's own words for it ("JPEG error #42: Empty input file").
 [[noreturn]] void RaiseJpegError(const TJpegErrorTrap& Trap);

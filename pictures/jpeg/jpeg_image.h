@@ -30,7 +30,7 @@ public:
     bool Gray() const { return FGray; }
 
     // Keeps every byte from the stream's position to its end as the JPEG data
-    // and reads only the header. Raises EJPEG "JPEG error #%d".
+    // and reads only the header. Raises EJPEG "JPEG error #%d: %s".
     void LoadFromStream(TStream& Stream) override;
     // The decoded bitmap, made on first use (raises EJPEG); for an image that
     // took a bitmap, that bitmap.
@@ -38,7 +38,8 @@ public:
     // The bitmap of GetBitmap() handed over; the image keeps an empty one.
     TBitmap TakeBitmap();
     // What libjpeg warned about while decoding the data (damaged data is
-    // decoded as far as it goes), in its own words, each text once.
+    // decoded as far as it goes), in its own words, at most two lines (see
+    // DecodeJpeg).
     const std::vector<std::string>& Warnings() const { return FWarnings; }
     // Takes a copy of Bitmap to compress; any JPEG data held is dropped.
     void Assign(const TBitmap& Bitmap);

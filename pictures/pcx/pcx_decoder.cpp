@@ -51,8 +51,11 @@ int64_t TDecoder::BitmapStreamSize() const
 void TDecoder::FillInfoHeaderFor(uint8_t* Header, int BitCount, uint32_t ClrUsed) const
 {
     // Positive height: bottom row first.
-    PutBmpInfoHeader(Header, TBmpInfoHeader{ImageWidth, ImageHeight, uint32_t(BitCount), BI_RGB, uint32_t(ImageSize()),
-                                            0, 0, ClrUsed, 0});
+    PutBmpInfoHeader(Header, TBmpInfoHeader{.Width = ImageWidth,
+                                            .Height = ImageHeight,
+                                            .BitCount = uint32_t(BitCount),
+                                            .SizeImage = uint32_t(ImageSize()),
+                                            .ClrUsed = ClrUsed});
 }
 
 TPictureExtent TDecoder::MeasureWith(const TPCXHeader& Header, uint64_t SourceSize, int (*RowSizeFor)(int Width),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/batch/batch_arguments.h"
+#include "app/options.h"
 
 namespace {
 
@@ -16,24 +17,8 @@ TEST(BatchArguments, DefaultsAreTheWindowsFirstRun)
     EXPECT_EQ(A.Jobs, 0);
     EXPECT_TRUE(A.Output.empty());
     EXPECT_FALSE(A.SkipExisting);
-    EXPECT_FALSE(O.AutoOrient);
-    EXPECT_FALSE(O.ShrinkOnly);
-    EXPECT_FALSE(O.KeepMetadata);
-    EXPECT_EQ(O.BoxWidth, 400);
-    EXPECT_EQ(O.BoxHeight, 300);
-    EXPECT_EQ(O.SidePriority, 0);
-    EXPECT_TRUE(O.Center);
-    EXPECT_FALSE(O.Fit);
-    EXPECT_FALSE(O.Tile);
-    EXPECT_TRUE(O.Filter);
-    EXPECT_EQ(O.Sharpness, 1);
-    EXPECT_EQ(O.Spray, 0);
-    EXPECT_FALSE(O.Gray);
-    EXPECT_FALSE(O.Flip);
-    EXPECT_FALSE(O.Flop);
-    EXPECT_EQ(O.Rotation, 0);
-    EXPECT_TRUE(O.Jpg);
-    EXPECT_EQ(O.Quality, 90);
+    for (const TScaleOption& Option : ScaleOptionTable())
+        EXPECT_EQ(Option.Get(O), Option.Default()) << Option.Name;
     EXPECT_FALSE(A.KeepGoing);
 }
 

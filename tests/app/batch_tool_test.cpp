@@ -298,6 +298,32 @@ TEST_F(BatchTool, DamagedJpegIsWrittenWithAWarningLine)
     EXPECT_EQ(Contents(Folder / "bmp").size(), 3u);
 }
 
+// An empty BMP file, text named .jpg and a JPEG file with junk before each of
+// its 43 restart markers: each takes a line or two that say what is wrong in
+// words, naming the file, one job at a time or several.
+TEST_F(BatchTool, EachBadFileTakesALineOrTwoInWords)
+{
+    const fs::path Folder = Root.Path() / "bad";
+    fs::create_directory(Folder);
+    fs::copy_file(Corpus("jpeg/empty_0bytes.bmp"), Folder / "empty.bmp");
+    fs::copy_file(Corpus("jpeg/crst3b_444_ladybird_99x75_junk.jpg"), Folder / "junk.jpg");
+    fs::copy_file(Corpus("jpeg/text_named.jpg"), Folder / "text.jpg");
+    const std::string Junk = "kelvane-batch: warning: " + (Folder / "junk.jpg").string() + ": ";
+    for (const char* Jobs : {"1", "3"}) {
+        const TRun Run =
+            RunBatchProgram("--keep-going --jobs " + std::string(Jobs) + " " + Quoted(Folder), Root.Path());
+        EXPECT_EQ(Run.Status, 1) << Jobs;
+        EXPECT_EQ(Run.Err, Junk + "Corrupt JPEG data: 9 extraneous bytes before marker 0xd0\n" + Junk +
+                               "and 42 more warnings\n"
+                               "kelvane-batch: 2 pictures could not be written:\n"
+                               "empty.bmp: JPEG error #42: Empty input file\n"
+                               "text.jpg: JPEG error #53: Not a JPEG file: starts with 0x6a 0x75\n")
+            << Jobs;
+        EXPECT_EQ(Contents(Folder / "jpg").size(), 1u) << Jobs;
+        fs::remove_all(Folder / "jpg");
+    }
+}
+
 // Names that would retitle and clear the terminal and split lines are printed
 // with their control characters escaped, on every line that names them.
 TEST_F(BatchTool, ControlCharactersInNamesReachNoTerminal)

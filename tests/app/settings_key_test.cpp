@@ -299,19 +299,21 @@ TEST_F(SettingsKeyTest, WindowOptionsComeFromTheStoredValuesInRange)
     EXPECT_EQ(O.BoxWidth, 4096);
     EXPECT_EQ(O.BoxHeight, 20);
     // Never stored: the first-run values.
-    EXPECT_FALSE(O.Tile);
-    EXPECT_EQ(O.Spray, 0);
-    EXPECT_EQ(O.Rotation, 0);
+    const TScaleOptions FirstRun;
+    EXPECT_EQ(O.Tile, FirstRun.Tile);
+    EXPECT_EQ(O.Spray, FirstRun.Spray);
+    EXPECT_EQ(O.Rotation, FirstRun.Rotation);
 }
 
 TEST_F(SettingsKeyTest, WindowOptionsStopWhereTheWindowWouldStop)
 {
     WriteText("X = dword 1\nY = dword 2\nH = dword 3\nW = dword 4\nF = dword 5\nJ = dword 0\nJq = sz \"5\"\n"
               "Pc = dword 0\n");
+    const TScaleOptions FirstRun;
     TScaleOptions O = WindowOptions(ReadStoredSettings(*TSettingsKey::OpenExisting(File)));
     EXPECT_FALSE(O.Jpg);
-    EXPECT_EQ(O.Quality, 90);
-    EXPECT_TRUE(O.Center);
+    EXPECT_EQ(O.Quality, FirstRun.Quality);
+    EXPECT_EQ(O.Center, FirstRun.Center);
 
     // A stored folder that is gone: the box keeps its default.
     WriteText("X = dword 1\nY = dword 2\nH = dword 3\nW = dword 4\nF = dword 5\nJ = dword 0\nJq = dword 50\n"
@@ -321,8 +323,8 @@ TEST_F(SettingsKeyTest, WindowOptionsStopWhereTheWindowWouldStop)
     O = WindowOptions(ReadStoredSettings(*TSettingsKey::OpenExisting(File)));
     EXPECT_EQ(O.Quality, 50);
     EXPECT_EQ(O.SidePriority, 1);
-    EXPECT_EQ(O.BoxWidth, 400);
-    EXPECT_EQ(O.BoxHeight, 300);
+    EXPECT_EQ(O.BoxWidth, FirstRun.BoxWidth);
+    EXPECT_EQ(O.BoxHeight, FirstRun.BoxHeight);
 }
 
 TEST_F(SettingsKeyTest, EveryOptionWithAStoredNameIsWrittenAndReadBack)

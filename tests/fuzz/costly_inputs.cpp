@@ -286,7 +286,7 @@ void ForEachCorpusMutant(const std::function<void(const TCostlyInput&)>& Visit)
 std::vector<TCostlyInput> NamedCases()
 {
     const std::string NotValid = "Bitmap image is not valid";
-    const std::string JpegTooShort = "JPEG error #" + std::to_string(JERR_INPUT_EOF);
+    const std::string JpegTooShort = "JPEG error #" + std::to_string(JERR_INPUT_EOF) + ": Premature end of input file";
     std::vector<TCostlyInput> Inputs = {
         {"54-byte BMP claiming 20000x20000 at 24 bits", "bmp", TCostlyInput::Bytes,
          BmpHeaderClaiming(20000, 20000, 24), 0, NotValid},

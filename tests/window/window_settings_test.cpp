@@ -15,8 +15,10 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <optional>
 #include <vector>
 
+#include "app/options.h"
 #include "app/settings/settings_key.h"
 #include "app/window/file_list_box.h"
 #include "app/window/preview_image.h"
@@ -36,19 +38,16 @@ protected:
     // place of their defaults.
     std::string Values(std::map<std::string, std::string> Changes) const
     {
+        std::map<std::string, std::string> Stored{{"X", "dword 30"},  {"Y", "dword 40"},  {"H", "dword 500"},
+                                                  {"W", "dword 700"}, {"F", "dword 150"}, {"Dir", "sz \"\""}};
+        for (const TScaleOption& Option : ScaleOptionTable())
+            if (Option.StoredKey)
+                Stored[Option.StoredKey] = "dword " + std::to_string(Option.Default());
         std::string Text;
-        for (const auto& [Name, Value] :
-             std::vector<std::pair<std::string, std::string>>{{"X", "dword 30"},    {"Y", "dword 40"},
-                                                              {"H", "dword 500"},   {"W", "dword 700"},
-                                                              {"F", "dword 150"},   {"J", "dword 1"},
-                                                              {"Jq", "dword 90"},   {"Pc", "dword 1"},
-                                                              {"Pf", "dword 0"},    {"Flip", "dword 0"},
-                                                              {"Flop", "dword 0"},  {"Gray", "dword 0"},
-                                                              {"Sp", "dword 0"},    {"Sh", "dword 1"},
-                                                              {"Filter", "dword 1"}, {"Dir", "sz \"\""},
-                                                              {"IW", "dword 400"},  {"IH", "dword 300"}}) {
+        for (const std::string Name : {"X", "Y", "H", "W", "F", "J", "Jq", "Pc", "Pf", "Flip", "Flop", "Gray", "Sp",
+                                       "Sh", "Filter", "Dir", "IW", "IH"}) {
             auto Change = Changes.find(Name);
-            Text += Name + " = " + (Change == Changes.end() ? Value : Change->second) + "\n";
+            Text += Name + " = " + (Change == Changes.end() ? Stored.at(Name) : Change->second) + "\n";
         }
         return Text;
     }
@@ -60,20 +59,37 @@ protected:
     }
     bool Checked(const char* Name) const { return Child<QCheckBox>(Name)->isChecked(); }
     int Value(const char* Name) const { return Child<QSpinBox>(Name)->value(); }
+    // The value the window's control for Option shows: a check box's 1 or
+    // 0, a field's or the slider's number, a radio group's item, or the
+    // value of the radio button checked; none for an option of
+    // kelvane-batch's alone.
+    std::optional<int> Shown(const TScaleOption& Option) const
+    {
+        for (const TOptionChoice& Choice : Option.Choices)
+            if (Choice.Control && Child<QRadioButton>(Choice.Control)->isChecked())
+                return Choice.Value;
+        if (!Option.Control)
+            return std::nullopt;
+        QWidget* Control = Child<QWidget>(Option.Control);
+        if (auto* Box = qobject_cast<QCheckBox*>(Control))
+            return Box->isChecked();
+        if (auto* Spin = qobject_cast<QSpinBox*>(Control))
+            return Spin->value();
+        if (auto* Slider = qobject_cast<QSlider*>(Control))
+            return Slider->value();
+        return qobject_cast<TRadioGroup*>(Control)->ItemIndex();
+    }
+    const TScaleOptions FirstRun;
 };
 
 TEST_F(WindowSettingsTest, FirstRunShowsTheDefaultsAndClosingStoresThem)
 {
     StartIn(Folder("start"));
-    EXPECT_EQ(Value("seX"), 400);
-    EXPECT_EQ(Value("seY"), 300);
-    EXPECT_TRUE(Checked("cbCenter"));
-    EXPECT_TRUE(Checked("cbFilter"));
-    EXPECT_TRUE(Checked("cbJPG"));
-    EXPECT_FALSE(Checked("cbFit"));
-    EXPECT_EQ(Value("seQuality"), 90);
-    EXPECT_EQ(Child<TRadioGroup>("rgPrior")->ItemIndex(), 0);
-    EXPECT_EQ(Child<QSlider>("TrackBar1")->value(), 1);
+    for (const TScaleOption& Option : ScaleOptionTable()) {
+        if (const std::optional<int> Value = Shown(Option)) {
+            EXPECT_EQ(*Value, Option.Default()) << Option.Name;
+        }
+    }
     // 536 wide unless the controls need more with the desktop's font.
     int Width = std::max(536, Form->minimumWidth() + Form->frameGeometry().width() - Form->width());
     EXPECT_EQ(Form->frameGeometry().size(), QSize(Width, 452));
@@ -82,12 +98,12 @@ TEST_F(WindowSettingsTest, FirstRunShowsTheDefaultsAndClosingStoresThem)
     TSettingsKey Key = Saved();
     EXPECT_EQ(Key.ReadInteger("W"), Width);
     EXPECT_EQ(Key.ReadInteger("H"), 452);
-    EXPECT_EQ(Key.ReadInteger("Jq"), 90);
-    EXPECT_TRUE(Key.ReadBool("Pc"));
-    EXPECT_EQ(Key.ReadInteger("Sp"), 0);
     EXPECT_EQ(Key.ReadString("Dir"), (Root / "start").string());
-    EXPECT_EQ(Key.ReadInteger("IW"), 400);
-    EXPECT_EQ(Key.ReadInteger("IH"), 300);
+    for (const TScaleOption& Option : ScaleOptionTable()) {
+        if (Option.StoredKey) {
+            EXPECT_EQ(Key.ReadInteger(Option.StoredKey), Option.Default()) << Option.Name;
+        }
+    }
 }
 
 TEST_F(WindowSettingsTest, AQualityStoredAsAStringEndsTheLoadingThere)
@@ -97,9 +113,9 @@ TEST_F(WindowSettingsTest, AQualityStoredAsAStringEndsTheLoadingThere)
     EXPECT_EQ(Form->pos(), QPoint(30, 40));
     EXPECT_EQ(Form->frameGeometry().size(), QSize(700, 500));
     EXPECT_FALSE(Checked("cbJPG"));
-    EXPECT_EQ(Value("seQuality"), 90);
-    EXPECT_TRUE(Checked("cbCenter"));
-    EXPECT_FALSE(Checked("cbGray"));
+    EXPECT_EQ(Value("seQuality"), FirstRun.Quality);
+    EXPECT_EQ(Checked("cbCenter"), FirstRun.Center);
+    EXPECT_EQ(Checked("cbGray"), FirstRun.Gray);
 }
 
 TEST_F(WindowSettingsTest, ARemovedFolderEndsTheLoadingThere)
@@ -112,8 +128,8 @@ TEST_F(WindowSettingsTest, ARemovedFolderEndsTheLoadingThere)
     EXPECT_FALSE(Checked("cbFilter"));
     EXPECT_EQ(Child<TFileListBox>("FileBox")->Directory(), Start.string());
     EXPECT_EQ(Child<TFileListBox>("FileBox")->SelectedName(), "a.bmp");
-    EXPECT_EQ(Value("seX"), 400);
-    EXPECT_EQ(Value("seY"), 300);
+    EXPECT_EQ(Value("seX"), FirstRun.BoxWidth);
+    EXPECT_EQ(Value("seY"), FirstRun.BoxHeight);
 }
 
 TEST_F(WindowSettingsTest, AStoredFolderIsListedAndItsFirstFileSelected)
@@ -212,7 +228,7 @@ TEST_F(WindowSettingsTest, AnotherExecutableNameStartsFromTheDefaults)
     Store(Values({{"Jq", "dword 50"}}));
     SettingsFile = Root / "config" / "renamed" / "settings.conf";
     StartIn(Folder("start"));
-    EXPECT_EQ(Value("seQuality"), 90);
+    EXPECT_EQ(Value("seQuality"), FirstRun.Quality);
 }
 
 TEST_F(WindowSettingsTest, TheStoredBoxIsThePreviewsSize)
@@ -221,7 +237,7 @@ TEST_F(WindowSettingsTest, TheStoredBoxIsThePreviewsSize)
     FireDelay();
     Child<QSpinBox>("seX")->setValue(250);
     StopWindow();
-    EXPECT_EQ(Saved().ReadInteger("IW"), 400);
+    EXPECT_EQ(Saved().ReadInteger("IW"), FirstRun.BoxWidth);
 
     StartIn(Root / "start");
     Child<QSpinBox>("seX")->setValue(250);
@@ -247,7 +263,7 @@ TEST_F(WindowSettingsTest, OptionsSurviveARestart)
     EXPECT_EQ(Child<QSlider>("TrackBar1")->value(), -2);
     EXPECT_EQ(Child<TRadioGroup>("rgPrior")->ItemIndex(), 2);
     // Spray and the turn are not kept.
-    EXPECT_EQ(Value("seSpray"), 0);
+    EXPECT_EQ(Value("seSpray"), FirstRun.Spray);
     EXPECT_TRUE(Child<QRadioButton>("rb0")->isChecked());
 }
 
@@ -263,9 +279,9 @@ TEST_F(WindowSettingsTest, ADamagedLineEndsTheLoadingAtItsValueOnly)
     EXPECT_EQ(Form->frameGeometry().size(), QSize(700, 500));
     EXPECT_FALSE(Checked("cbJPG"));
     EXPECT_FALSE(Checked("cbGray"));
-    EXPECT_EQ(Value("seX"), 400);
+    EXPECT_EQ(Value("seX"), FirstRun.BoxWidth);
     StopWindow();
-    EXPECT_EQ(Saved().ReadInteger("IW"), 400);
+    EXPECT_EQ(Saved().ReadInteger("IW"), FirstRun.BoxWidth);
     EXPECT_EQ(Saved().ReadInteger("X"), 30);
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "codec_test_support.h"
 #include "pictures/errors.h"
@@ -30,6 +32,7 @@ TEST(JpegCorpus, ColourFilesDecodeAsDjpegDoes)
         {"jpeg/cprog_raindrops_96x60.jpg", "jpeg/ref/cprog_raindrops_96x60.ppm"},
         {"jpeg/crst_garden_96x60.jpg", "jpeg/ref/crst_garden_96x60.ppm"},
         {"jpeg/crst3b_444_ladybird_99x75.jpg", "jpeg/ref/crst3b_444_ladybird_99x75.ppm"},
+        {"jpeg/crst3b_444_ladybird_99x75_junk.jpg", "jpeg/ref/crst3b_444_ladybird_99x75.ppm"},
         {"jpeg/c420_q100_yellowflower_96x60.jpg", "jpeg/ref/c420_q100_yellowflower_96x60.ppm"},
         {"jpeg/c420_q1_yellowflower_96x60.jpg", "jpeg/ref/c420_q1_yellowflower_96x60.ppm"},
         {"jpeg/c420_ladybird_96x60_truncated.jpg", "jpeg/ref/c420_ladybird_96x60_truncated.ppm"},
@@ -94,9 +97,9 @@ TEST(JpegCorpus, FourChannelFilesBecomeColourAsDjpegConvertsThem)
 TEST(JpegCorpus, DataThatIsNoJpegFailsInTheFirstStageKeepingThePicture)
 {
     ExpectFailuresKeepThePicture("jpeg/c420_ladybird_1x1.jpg", {
-        {"jpeg/bmp_data_named.jpg", "JPEG error #53"},
-        {"jpeg/text_named.jpg", "JPEG error #53"},
-        {"jpeg/empty_0bytes.jpg", "JPEG error #42"},
+        {"jpeg/bmp_data_named.jpg", "JPEG error #53: Not a JPEG file: starts with 0x42 0x4d"},
+        {"jpeg/text_named.jpg", "JPEG error #53: Not a JPEG file: starts with 0x6a 0x75"},
+        {"jpeg/empty_0bytes.jpg", "JPEG error #42: Empty input file"},
         {"jpeg/jpeg_data_named.bmp", "Bitmap image is not valid"},
     });
 }
@@ -108,9 +111,32 @@ TEST(JpegCorpus, EmptyBmpFailsInTheJpegStageLeavingAnEmptyIcon)
         LoadPictureFile(Picture, Corpus("jpeg/empty_0bytes.bmp"));
         ADD_FAILURE() << "loaded";
     } catch (const EJPEG& E) {
-        EXPECT_STREQ(E.what(), "JPEG error #42");
+        EXPECT_STREQ(E.what(), "JPEG error #42: Empty input file");
     }
     EXPECT_NE(dynamic_cast<TIcon*>(Picture.Graphic()), nullptr);
+}
+
+// A damaged file may warn at every marker; whoever shows the warnings gets
+// at most two lines: both warnings where there are two, else the first and
+// how many more there were.
+TEST(JpegCorpus, DamagedDataWarnsInAtMostTwoLines)
+{
+    const std::pair<const char*, std::vector<std::string>> Cases[] = {
+        {"jpeg/crst3b_444_ladybird_99x75.jpg", {}},
+        {"jpeg/c420_ladybird_96x60_truncated.jpg",
+         {"Premature end of JPEG file", "Corrupt JPEG data: premature end of data segment"}},
+        // 43 different warnings, one for the junk before each restart marker.
+        {"jpeg/crst3b_444_ladybird_99x75_junk.jpg",
+         {"Corrupt JPEG data: 9 extraneous bytes before marker 0xd0", "and 42 more warnings"}},
+    };
+    for (const auto& [File, Warnings] : Cases) {
+        SCOPED_TRACE(File);
+        std::vector<std::string> Decoded = {"left from before"};
+        DecodeJpeg(ReadBytes(Corpus(File)), &Decoded);
+        EXPECT_EQ(Decoded, Warnings);
+        TPicture Picture;
+        EXPECT_EQ(LoadPictureFile(Picture, Corpus(File)), Warnings);
+    }
 }
 
 TEST(JpegImage, ReadingKeepsTheBytesAndOnlyTheHeader)
@@ -137,7 +163,7 @@ TEST(JpegImage, HeaderErrorsCarryLibjpegsMessageCode)
         ReadJpegHeader(std::vector<uint8_t>{0xFF, 0xD8, 0xFF, 0xD9});
         ADD_FAILURE() << "read";
     } catch (const EJPEG& E) {
-        EXPECT_STREQ(E.what(), ("JPEG error #" + std::to_string(JERR_NO_IMAGE)).c_str());
+        EXPECT_EQ(E.what(), "JPEG error #" + std::to_string(JERR_NO_IMAGE) + ": JPEG datastream contains no image");
     }
 }
 
@@ -152,7 +178,8 @@ TEST(JpegImage, DecodingErrorsCarryLibjpegsMessageCodeAndLeaveAnEmptyIcon)
             break;
         }
     EXPECT_EQ(ReadJpegHeader(File).Width, 96);
-    const std::string Expected = "JPEG error #" + std::to_string(JERR_NO_QUANT_TABLE);
+    const std::string Expected =
+        "JPEG error #" + std::to_string(JERR_NO_QUANT_TABLE) + ": Quantization table 0x03 was not defined";
     try {
         DecodeJpeg(File);
         ADD_FAILURE() << "decoded";
@@ -206,7 +233,7 @@ TEST(JpegImage, DataShorterThanAnyCodingOfThePictureIsRefusedBeforeDecoding)
         {"jpeg/c420_ladybird_96x60.jpg", 1000, 800, 2350},
         {"jpeg/cprog_raindrops_96x60.jpg", 1000, 800, 2350},
     };
-    const std::string TooShort = "JPEG error #" + std::to_string(JERR_INPUT_EOF);
+    const std::string TooShort = "JPEG error #" + std::to_string(JERR_INPUT_EOF) + ": Premature end of input file";
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.File);
         std::vector<uint8_t> File = ReadBytes(Corpus(C.File));

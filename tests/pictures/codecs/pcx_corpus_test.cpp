@@ -92,7 +92,7 @@ TEST(PcxCorpus, FiftyBytesOfTextGiveAnEmptyBitmapAndThenAJpegError)
         LoadPictureFile(Picture, Corpus("pcx/unsup_text_50bytes.pcx"));
         ADD_FAILURE() << "loaded";
     } catch (const EJPEG& E) {
-        EXPECT_STREQ(E.what(), "JPEG error #53");
+        EXPECT_STREQ(E.what(), "JPEG error #53: Not a JPEG file: starts with 0x54 0x68");
     }
     EXPECT_NE(dynamic_cast<TIcon*>(Picture.Graphic()), nullptr);
 }
