@@ -66,6 +66,16 @@ TFastBmp SourceBuffer(TBitmap& Loaded, const TScaleOptions& Options, bool KeepWh
     return TFastBmp::CreateFromBitmap(TBitmapRows(Loaded));
 }
 
+// A file's warnings as the user sees them, in at most two lines: a damaged
+// file may warn at every marker, so beyond two the first stands for them
+// with the number of the others.
+std::vector<std::string> AtMostTwoLines(std::vector<std::string> Warnings)
+{
+    if (Warnings.size() <= 2)
+        return Warnings;
+    return {Warnings.front(), "and " + std::to_string(Warnings.size() - 1) + " more warnings"};
+}
+
 }  // namespace
 
 std::string TLoadedPicture::Title() const
@@ -87,7 +97,7 @@ TLoadedPicture TPictureLoader::Load(const std::string& File, const TScaleOptions
     const bool Photo = Options.AutoOrient || Options.KeepMetadata;
     if (const TDecodedSource::TDecoded* Kept = Photo ? nullptr : FKept.Find(File)) {
         CheckClaimed(Kept->Claimed, false, Options);
-        Loaded.Warnings = Kept->LoadInto(Loaded.Picture);
+        Loaded.Warnings = AtMostTwoLines(Kept->LoadInto(Loaded.Picture));
         Loaded.Source = Kept->Source;
         Loaded.Decoded = false;
         CheckResultSize(Loaded.Width(), Loaded.Height(), Options);
@@ -125,6 +135,7 @@ TLoadedPicture TPictureLoader::Load(const std::string& File, const TScaleOptions
         FKept.Keep(File, Claimed, *Loaded.Picture.Graphic(), Loaded.Warnings, Loaded.Source);
     if (!Metadata.Warning.empty())
         Loaded.Warnings.push_back(Metadata.Warning);
+    Loaded.Warnings = AtMostTwoLines(std::move(Loaded.Warnings));
     if (Options.KeepMetadata)
         Loaded.Metadata = std::move(Metadata.Jpeg);
     return Loaded;

@@ -33,7 +33,8 @@ struct TLoadedPicture {
     std::shared_ptr<const TFastBmp> Source;
     // What the decoder warned about the file's data (a damaged JPEG file,
     // read as far as it could be), then why an EXIF orientation was not
-    // applied.
+    // applied; in at most two lines, beyond two the first warning and
+    // "and N more warnings".
     std::vector<std::string> Warnings;
     // With KeepMetadata: a JPEG file's EXIF block and colour profile, for
     // its JPEG result; none otherwise.

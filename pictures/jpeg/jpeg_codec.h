@@ -37,8 +37,7 @@ TPictureExtent ReadJpegExtent(const TFileHead& Head);
 // coding of the whole picture (see LeastCodedBytes). Damaged data that
 // libjpeg reads past with a warning still gives a picture; Warnings, when
 // given, then receives libjpeg's texts ("Premature end of JPEG file"), each
-// once, at most two lines: beyond two the first and how many more there were
-// ("and 18 more warnings").
+// once, in the order they came.
 TBitmap DecodeJpeg(std::span<const uint8_t> Data, std::vector<std::string>* Warnings = nullptr);
 
 // Compresses a picture of at least one pixel: its pixels in 24-bit colour

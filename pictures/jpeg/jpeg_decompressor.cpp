@@ -266,5 +266,5 @@ void TJpegDecompressor::Finish()
 
 std::vector<std::string> TJpegDecompressor::Warnings() const
 {
-    return State->Warnings.Lines();
+    return State->Warnings.Texts();
 }

@@ -74,7 +74,7 @@ public:
     void Finish();
 
     // libjpeg's warnings so far (damaged data, read past as far as it goes),
-    // in its own words, at most two lines (see TJpegWarnings).
+    // in its own words, each text once.
     std::vector<std::string> Warnings() const;
 
 private:

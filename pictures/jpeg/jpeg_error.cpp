@@ -36,26 +36,8 @@ void DropOutput(j_common_ptr) {}
 
 void TJpegWarnings::Add(const char* Text)
 {
-    if (!FSeen.emplace(Text).second)
-        return;
-    if (FSeen.size() == 1)
-        FFirst = Text;
-    else if (FSeen.size() == 2)
-        FSecond = Text;
-}
-
-std::vector<std::string> TJpegWarnings::Lines() const
-{
-    switch (FSeen.size()) {
-    case 0:
-        return {};
-    case 1:
-        return {FFirst};
-    case 2:
-        return {FFirst, FSecond};
-    default:
-        return {FFirst, "and " + std::to_string(FSeen.size() - 1) + " more warnings"};
-    }
+    if (FSeen.emplace(Text).second)
+        FTexts.emplace_back(Text);
 }
 
 jpeg_error_mgr* InitJpegErrorTrap(TJpegErrorTrap& Trap)

@@ -17,20 +17,17 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-// libjpeg's warnings about one piece of data, as they are reported: a
-// damaged file may warn at every marker (a camera's file gave 19 lines), so
-// the report holds the first warning and says how many others there were.
+// libjpeg's warnings about one piece of data: a damaged file may warn at
+// every marker, mostly with the same words.
 class TJpegWarnings {
 public:
-    // Counts Text, once whatever how often it comes.
+    // Keeps Text, once whatever how often it comes.
     void Add(const char* Text);
-    // The warnings, each text once and in order, when there are at most two;
-    // else the first and "and N more warnings". Empty when there was none.
-    std::vector<std::string> Lines() const;
+    // Each text once, in the order they first came.
+    const std::vector<std::string>& Texts() const { return FTexts; }
 
 private:
-    std::string FFirst;
-    std::string FSecond;
+    std::vector<std::string> FTexts;
     std::unordered_set<std::string> FSeen;
 };
 

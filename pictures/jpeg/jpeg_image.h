@@ -38,8 +38,7 @@ public:
     // The bitmap of GetBitmap() handed over; the image keeps an empty one.
     TBitmap TakeBitmap();
     // What libjpeg warned about while decoding the data (damaged data is
-    // decoded as far as it goes), in its own words, at most two lines (see
-    // DecodeJpeg).
+    // decoded as far as it goes), in its own words, each text once.
     const std::vector<std::string>& Warnings() const { return FWarnings; }
     // Takes a copy of Bitmap to compress; any JPEG data held is dropped.
     void Assign(const TBitmap& Bitmap);

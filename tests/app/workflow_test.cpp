@@ -374,4 +374,20 @@ TEST_F(Workflow, DamagedJpegIsShownWithTheDecodersWarnings)
     }
 }
 
+// A file that warns at each of its 43 restart markers, each time in other
+// words, takes two lines: its first warning and how many more there were,
+// also when its picture is taken again from the loader.
+TEST_F(Workflow, ManyWarningsTakeTwoLines)
+{
+    const std::vector<std::string> Lines = {"Corrupt JPEG data: 9 extraneous bytes before marker 0xd0",
+                                            "and 42 more warnings"};
+    const std::string File = Corpus("jpeg/crst3b_444_ladybird_99x75_junk.jpg");
+    EXPECT_EQ(Render(File, BoxOptions(80, 60)).Warnings, Lines);
+    Loader.SetKeepDecoded(true);
+    Render(File, BoxOptions(80, 60));
+    TLoadedPicture Again = Loader.Load(File, BoxOptions(90, 60));
+    EXPECT_FALSE(Again.Decoded);
+    EXPECT_EQ(Again.Warnings, Lines);
+}
+
 }  // namespace

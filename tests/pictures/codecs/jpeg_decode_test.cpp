@@ -2,6 +2,8 @@
 // 236 levels, four-channel files, damaged and misnamed files.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -116,18 +118,28 @@ TEST(JpegCorpus, EmptyBmpFailsInTheJpegStageLeavingAnEmptyIcon)
     EXPECT_NE(dynamic_cast<TIcon*>(Picture.Graphic()), nullptr);
 }
 
-// A damaged file may warn at every marker; whoever shows the warnings gets
-// at most two lines: both warnings where there are two, else the first and
-// how many more there were.
-TEST(JpegCorpus, DamagedDataWarnsInAtMostTwoLines)
+// The junk file's warnings: 8 + n bytes before its n-th restart marker,
+// which count from 0xd0 to 0xd7 and over again.
+std::vector<std::string> JunkWarnings()
+{
+    std::vector<std::string> Warnings;
+    for (int N = 1; N <= 43; ++N) {
+        char Marker[8];
+        std::snprintf(Marker, sizeof Marker, "0x%02x", 0xd0 + (N - 1) % 8);
+        Warnings.push_back("Corrupt JPEG data: " + std::to_string(8 + N) + " extraneous bytes before marker " + Marker);
+    }
+    return Warnings;
+}
+
+// A damaged file may warn at every marker: each text comes once, in order.
+TEST(JpegCorpus, DamagedDataWarnsWithEachTextOnce)
 {
     const std::pair<const char*, std::vector<std::string>> Cases[] = {
         {"jpeg/crst3b_444_ladybird_99x75.jpg", {}},
         {"jpeg/c420_ladybird_96x60_truncated.jpg",
          {"Premature end of JPEG file", "Corrupt JPEG data: premature end of data segment"}},
         // 43 different warnings, one for the junk before each restart marker.
-        {"jpeg/crst3b_444_ladybird_99x75_junk.jpg",
-         {"Corrupt JPEG data: 9 extraneous bytes before marker 0xd0", "and 42 more warnings"}},
+        {"jpeg/crst3b_444_ladybird_99x75_junk.jpg", JunkWarnings()},
     };
     for (const auto& [File, Warnings] : Cases) {
         SCOPED_TRACE(File);
