@@ -1,18 +1,15 @@
-// What every fuzzer does with one input, and what the test suite does again
-// with every input fuzzing ever found at fault: the bytes become a file with
-// the given extension, which is loaded as the window loads a selected file,
-// turned into the engine's buffer and written back as BMP. Every failure must
-// be an error with a message; nothing may crash, leak or hang.
+// What every reader's fuzzer does with one input, and what the test suite does
+// again with every input fuzzing ever found at fault: the bytes are loaded as
+// the window loads a selected file with the given extension (from memory, as
+// LoadPictureBytes reads them), turned into the engine's buffer and written
+// back as BMP. Every failure must be an error with a message; nothing may
+// crash, leak or hang.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <string>
 
+#include "fuzz/load_picture_bytes.h"
 #include "pictures/bitmap_rows.h"
 #include "pictures/bmp/bmp_codec.h"
 #include "pictures/jpeg/jpeg_codec.h"
@@ -33,21 +30,6 @@ constexpr int64_t MaxConvertedPixels = int64_t(1) << 22;
 // do, and large headers are fuzzed like any other.
 constexpr int64_t MaxDecodedArithmeticPixels = int64_t(1) << 24;
 
-// One file per extension and process, written anew for every input.
-inline const std::string& InputFile(const std::string& Extension)
-{
-    static std::map<std::string, std::string> Names;
-    std::string& Name = Names[Extension];
-    if (Name.empty()) {
-        Name = "/tmp/kelvane-fuzz-XXXXXX." + Extension;
-        const int Fd = mkstemps(Name.data(), int(Extension.size()) + 1);
-        if (Fd < 0)
-            std::abort();
-        close(Fd);
-    }
-    return Name;
-}
-
 inline bool JpegClaimsTooMuch(const uint8_t* Data, size_t Size)
 {
     try {
@@ -63,14 +45,9 @@ inline void ExerciseInput(const std::string& Extension, const uint8_t* Data, siz
 {
     if (Extension == "jpg" && JpegClaimsTooMuch(Data, Size))
         return;
-    const std::string& Name = InputFile(Extension);
-    std::FILE* File = std::fopen(Name.c_str(), "wb");
-    // An empty input comes without a buffer: nothing to write then.
-    if (!File || (Size > 0 && std::fwrite(Data, 1, Size, File) != Size) || std::fclose(File) != 0)
-        std::abort();
     TPicture Picture;
     try {
-        LoadPictureFile(Picture, Name);
+        LoadPictureBytes(Picture, Extension, {Data, Size});
         const TBitmap& Bitmap = Picture.Bitmap();
         if (int64_t(Bitmap.Width()) * Bitmap.Height() <= MaxConvertedPixels) {
             TFastBmp::CreateFromBitmap(TBitmapRows(Bitmap));

@@ -8,22 +8,16 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "fuzz/require.h"
 #include "pictures/jpeg/exif_metadata.h"
 #include "pictures/jpeg/jpeg_codec.h"
 #include "pictures/jpeg/jpeg_metadata.h"
 
 namespace KelvaneFuzz {
-
-inline void Require(bool Holds)
-{
-    if (!Holds)
-        std::abort();
-}
 
 inline void ExerciseExif(std::span<const uint8_t> Exif, const std::vector<uint8_t>& Icc)
 {

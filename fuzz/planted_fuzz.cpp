@@ -1,9 +1,13 @@
 // A fuzz target that exists only to prove that tools/fuzz.sh fails when a
-// fuzzer finds a crash: it aborts on the one input that is the marker. The
-// input is compared by a hash, not by its bytes, so that libFuzzer's
-// comparison tracing cannot find the marker by itself within a short run.
+// fuzzer finds a crash, or leaves a file in its temporary folder: it aborts
+// on the one input that is the crash marker, and writes a file into TMPDIR
+// (only when that is set) on the litter marker. An input is compared by a
+// hash, not by its bytes, so that libFuzzer's comparison tracing cannot find
+// a marker by itself within a short run.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -16,13 +20,19 @@ constexpr uint64_t Fnv1a(std::string_view Bytes)
     return Hash;
 }
 
-constexpr uint64_t Marker = Fnv1a("KELVANE-PLANTED-CRASH");
+constexpr uint64_t CrashMarker = Fnv1a("KELVANE-PLANTED-CRASH");
+constexpr uint64_t LitterMarker = Fnv1a("KELVANE-PLANTED-LITTER");
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
-    if (Fnv1a(std::string_view(reinterpret_cast<const char*>(Data), Size)) == Marker)
+    const uint64_t Hash = Fnv1a(std::string_view(reinterpret_cast<const char*>(Data), Size));
+    if (Hash == CrashMarker)
         std::abort();
+    const char* Folder = std::getenv("TMPDIR");
+    if (Hash == LitterMarker && Folder != nullptr)
+        if (std::FILE* File = std::fopen((std::string(Folder) + "/planted-litter").c_str(), "wb"))
+            std::fclose(File);
     return 0;
 }

@@ -8,24 +8,34 @@
 
 namespace {
 
-constexpr TCpuLevel Levels[] = {TCpuLevel::Plain, TCpuLevel::Avx2, TCpuLevel::Avx512};
+struct TNamedLevel {
+    const char* Name;
+    TCpuLevel Level;
+};
+
+// Every name KELVANE_CPU accepts, each level's own name first. "plain" is
+// the portable level's name of old, kept for those who use it.
+constexpr TNamedLevel Names[] = {{"reference", TCpuLevel::Reference},
+                                 {"portable", TCpuLevel::Portable},
+                                 {"plain", TCpuLevel::Portable},
+                                 {"avx2", TCpuLevel::Avx2},
+                                 {"avx512", TCpuLevel::Avx512}};
 
 }  // namespace
 
 const char* CpuLevelName(TCpuLevel Level)
 {
-    switch (Level) {
-    case TCpuLevel::Plain: return "plain";
-    case TCpuLevel::Avx2: return "avx2";
-    case TCpuLevel::Avx512: return "avx512";
-    }
+    for (const TNamedLevel& Named : Names)
+        if (Named.Level == Level)
+            return Named.Name;
     return "";
 }
 
 const char* CpuLevelFeatures(TCpuLevel Level)
 {
     switch (Level) {
-    case TCpuLevel::Plain: return "x86-64";
+    case TCpuLevel::Reference:
+    case TCpuLevel::Portable: return "x86-64";
     case TCpuLevel::Avx2: return "AVX2 and FMA";
     case TCpuLevel::Avx512: return "AVX-512 F, BW and VL, and FMA";
     }
@@ -35,7 +45,7 @@ const char* CpuLevelFeatures(TCpuLevel Level)
 TCpuLevel ProcessorCpuLevel()
 {
     if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma"))
-        return TCpuLevel::Plain;
+        return TCpuLevel::Portable;
     if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl"))
         return TCpuLevel::Avx512;
     return TCpuLevel::Avx2;
@@ -47,10 +57,13 @@ TCpuLevel LimitedCpuLevel(TCpuLevel Processor, const char* Request, std::ostream
         return Processor;
     std::string Name = Request;
     std::transform(Name.begin(), Name.end(), Name.begin(), [](unsigned char C) { return char(std::tolower(C)); });
-    for (TCpuLevel Level : Levels)
-        if (Name == CpuLevelName(Level))
-            return std::min(Level, Processor);
-    Warnings << "KELVANE_CPU=\"" << Request << "\" is not avx512, avx2 or plain; ignored\n";
+    for (const TNamedLevel& Named : Names)
+        if (Name == Named.Name)
+            return std::min(Named.Level, Processor);
+    Warnings << "KELVANE_CPU=\"" << Request << "\" is not";
+    for (size_t I = 0; I < std::size(Names); ++I)
+        Warnings << (I == 0 ? " " : I + 1 < std::size(Names) ? ", " : " or ") << Names[I].Name;
+    Warnings << "; ignored\n";
     return Processor;
 }
 

@@ -1,13 +1,20 @@
-// The instruction-set level of the engine's fast paths. Every fast path gives
-// the same bytes as its plain twin; the level only picks which of them runs.
+// The paths the engine's operations take, by level. Every level gives the
+// same bytes; the level only picks which code computes them.
 #pragma once
 
 #include <iosfwd>
 
 // Ordered: a processor that runs a level runs the ones below it too.
-enum class TCpuLevel { Plain, Avx2, Avx512 };
+// Reference: the reference passes of every operation that has faster ones
+// (the filtered resize in extended precision one pixel after the other,
+// sharpening by the general convolution, spray one pixel after the other in
+// the order of the draws). Portable: the fast passes without vector
+// instructions (the filtered resize in double precision, spray in groups of
+// columns). Avx2, Avx512: the fast passes with those instruction sets.
+enum class TCpuLevel { Reference, Portable, Avx2, Avx512 };
 
-// The name of a level in KELVANE_CPU: "plain", "avx2" or "avx512".
+// The name of a level in KELVANE_CPU: "reference", "portable", "avx2" or
+// "avx512" ("plain" is read as "portable" too).
 const char* CpuLevelName(TCpuLevel Level);
 // The processor features a level needs, for messages: "x86-64", "AVX2 and
 // FMA" or "AVX-512 F, BW and VL, and FMA".
@@ -20,7 +27,7 @@ TCpuLevel ProcessorCpuLevel();
 // holds Request (null when unset): the lower of the two, so that asking for
 // more than the processor has gives the processor's level. Letter case does
 // not matter; an empty value counts as unset; an unknown one is ignored with
-// one line on Warnings.
+// one line on Warnings that names every accepted value.
 TCpuLevel LimitedCpuLevel(TCpuLevel Processor, const char* Request, std::ostream& Warnings);
 
 // The level the engine uses: the processor's, limited by KELVANE_CPU, which

@@ -28,7 +28,7 @@ struct TFilterPasses {
 };
 
 // The reference: every step in extended precision, one pixel after the other.
-extern const TFilterPasses PlainPasses;
+extern const TFilterPasses ReferencePasses;
 // The same results in double precision, one pixel or row after the other.
 extern const TFilterPasses PortablePasses;
 // The same results with AVX2 and with AVX-512 (F, BW, VL); only where the
@@ -36,8 +36,8 @@ extern const TFilterPasses PortablePasses;
 extern const TFilterPasses Avx2Passes;
 extern const TFilterPasses Avx512Passes;
 
-// The passes of Level: the portable ones at the plain level, the AVX2 or the
-// AVX-512 ones at those levels. The processor must run Level.
+// The passes of Level: the reference, the portable, the AVX2 or the AVX-512
+// ones. The processor must run Level.
 const TFilterPasses& PassesFor(TCpuLevel Level);
 
 // FilteredResize of Source into Dest with the given passes, each shared by
@@ -46,4 +46,4 @@ void FilteredResizeWith(const TFilterPasses& Passes, TThreadPool& Pool, const TF
                         TFilterFunction Filter, float Support);
 
 // The reference version of TFastBmp::FilteredResize, on one thread.
-void FilteredResizePlain(const TFastBmp& Source, TFastBmp& Dest, TFilterFunction Filter, float Support);
+void FilteredResizeReference(const TFastBmp& Source, TFastBmp& Dest, TFilterFunction Filter, float Support);

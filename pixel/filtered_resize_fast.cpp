@@ -121,7 +121,7 @@ void VerticalRow(const TFastBmp& In, const TTapList& Taps, TRowScratch& Scratch,
 void HorizontalPortable(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps, TPassRows Rows)
 {
     if (!SuitsFastPasses(Taps))
-        return PlainPasses.Horizontal(In, Out, Taps, Rows);
+        return ReferencePasses.Horizontal(In, Out, Taps, Rows);
     std::vector<uint8_t> Exact;
     for (const TTapList& List : Taps)
         Exact.push_back(SumsExactIn(List, DoubleBits));
@@ -136,7 +136,7 @@ void HorizontalPortable(const TFastBmp& In, TFastBmp& Out, const std::vector<TTa
 void VerticalPortable(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps, TPassRows Rows)
 {
     if (!SuitsFastPasses(Taps))
-        return PlainPasses.Vertical(In, Out, Taps, Rows);
+        return ReferencePasses.Vertical(In, Out, Taps, Rows);
     TRowScratch Scratch(Out.Width() * 3);
     for (size_t I = size_t(Rows.First); I < size_t(Rows.Last); ++I)
         VerticalRow(In, Taps[I], Scratch, Out.Row(int(I)), Out.Width());
@@ -163,7 +163,7 @@ template <const TFastKernels& Kernels>
 void HorizontalVector(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps, TPassRows Rows)
 {
     if (!SuitsFastPasses(Taps))
-        return PlainPasses.Horizontal(In, Out, Taps, Rows);
+        return ReferencePasses.Horizontal(In, Out, Taps, Rows);
     if (In.Width() > (1 << 18))
         return PortablePasses.Horizontal(In, Out, Taps, Rows);
     constexpr int Group = KernelRows;
@@ -200,7 +200,7 @@ template <const TFastKernels& Kernels>
 void VerticalVector(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps, TPassRows Rows)
 {
     if (!SuitsFastPasses(Taps))
-        return PlainPasses.Vertical(In, Out, Taps, Rows);
+        return ReferencePasses.Vertical(In, Out, Taps, Rows);
     const TFlatTaps Flat(Taps);
     const int Length = Out.Width() * 3;
     TRowScratch Scratch(Length);
@@ -228,7 +228,8 @@ const TFilterPasses& PassesFor(TCpuLevel Level)
     switch (Level) {
     case TCpuLevel::Avx512: return Avx512Passes;
     case TCpuLevel::Avx2: return Avx2Passes;
-    case TCpuLevel::Plain: break;
+    case TCpuLevel::Portable: return PortablePasses;
+    case TCpuLevel::Reference: break;
     }
-    return PortablePasses;
+    return ReferencePasses;
 }

@@ -1,5 +1,6 @@
 // Sharpen at a chosen instruction-set level and on a chosen pool, so that its
-// AVX2 path and its threaded pass can be held to the plain one-thread pass.
+// AVX2 path and its threaded pass can be held to the reference one-thread pass,
+// the general convolution.
 #pragma once
 
 #include "pixel/cpu_level.h"

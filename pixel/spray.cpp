@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "pixel/cpu_level.h"
 #include "pixel/engine_threads.h"
 #include "pixel/random.h"
 
@@ -10,7 +11,7 @@
 // Amount - 1 columns and rows; an offset that leaves the picture keeps the
 // pixel. Columns outer, rows inner, three draws per pixel in the order r, dx,
 // dy, whether or not the pixel changes, so the generator's sequence is fixed.
-void SprayPlain(TFastBmp& B, int Amount)
+void SprayReference(TFastBmp& B, int Amount, uint32_t& Generator)
 {
     const int W = B.Width();
     const int H = B.Height();
@@ -19,9 +20,9 @@ void SprayPlain(TFastBmp& B, int Amount)
     const TFastBmp Snapshot = TFastBmp::CreateCopy(B);
     for (int X = 0; X < W; ++X)
         for (int Y = 0; Y < H; ++Y) {
-            const int R = Random(Amount);
-            const int SX = X + R - Random(2 * R);
-            const int SY = Y + R - Random(2 * R);
+            const int R = RandomFrom(Generator, Amount);
+            const int SX = X + R - RandomFrom(Generator, 2 * R);
+            const int SY = Y + R - RandomFrom(Generator, 2 * R);
             if (SX >= 0 && SX < W && SY >= 0 && SY < H)
                 B.SetPixel(X, Y, Snapshot.GetPixel(SX, SY));
         }
@@ -92,5 +93,7 @@ void TFastBmp::Spray(int Amount)
 
 void TFastBmp::Spray(int Amount, uint32_t& Generator)
 {
+    if (EngineCpuLevel() == TCpuLevel::Reference)
+        return SprayReference(*this, Amount, Generator);
     SprayWith(EnginePool(), *this, Amount, Generator);
 }

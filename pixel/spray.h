@@ -1,4 +1,5 @@
-// Spray on a chosen pool, and the plain column-by-column Spray it is held to.
+// Spray on a chosen pool, and the reference column-by-column Spray it is held
+// to.
 #pragma once
 
 #include "pixel/fast_bmp.h"
@@ -7,5 +8,6 @@
 // TFastBmp::Spray on B with the threads of Pool, drawing from Generator.
 void SprayWith(TThreadPool& Pool, TFastBmp& B, int Amount, uint32_t& Generator);
 
-// The reference: one pixel after the other in the order of the draws.
-void SprayPlain(TFastBmp& B, int Amount);
+// The reference, which the reference level runs: one pixel after the other
+// in the order of the draws from Generator.
+void SprayReference(TFastBmp& B, int Amount, uint32_t& Generator);

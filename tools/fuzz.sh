@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Runs the readers under libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer,
-# seeded from the repository's picture corpus (tests/data) and from every input
-# kept from earlier findings (fuzz/regressions/TARGET/), for a while each:
-#   tools/fuzz.sh [SECONDS [TARGET...]]    60 seconds; targets bmp pcx jpeg metadata
-# Fails on any crash, leak, hang (10 s) or use of more than 2 GB, after the
-# other targets have had their turn. The input that did it is kept in the build
+# Runs the readers and the JPEG writer under libFuzzer with AddressSanitizer and
+# UndefinedBehaviorSanitizer, seeded from the repository's picture corpus
+# (tests/data) and from every input kept from earlier findings
+# (fuzz/regressions/TARGET/), for a while each:
+#   tools/fuzz.sh [SECONDS [TARGET...]]    60 seconds; targets bmp pcx jpeg metadata jpeg_writer
+# Fails on any crash, leak, hang (10 s), use of more than 2 GB or file left in
+# the fuzzer's temporary folder (TMPDIR), after the other targets have had
+# their turn. The input that did it is kept in the build
 # folder's artifacts/ (KELVANE_FUZZ_BUILD, or build-fuzz); copy it into
 # fuzz/regressions/TARGET/, where the test suite loads every file.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 targets=("${@:2}")
-[ ${#targets[@]} -gt 0 ] || targets=(bmp pcx jpeg metadata)
+[ ${#targets[@]} -gt 0 ] || targets=(bmp pcx jpeg metadata jpeg_writer)
 build=${KELVANE_FUZZ_BUILD:-$root/build-fuzz}
 
 CC=clang CXX=clang++ cmake -S "$root/fuzz" -B "$build" -G Ninja > /dev/null
@@ -44,13 +46,21 @@ for target in "${targets[@]}"; do
   [ -f "$root/fuzz/$target.dict" ] && dict=(-dict="$root/fuzz/$target.dict")
   echo "Fuzzing $target for $seconds seconds"
   log="$build/$target.log"
+  # A temporary folder of the fuzzer's own, which it must leave empty.
+  scratch="$build/tmp/$target"
+  rm -rf "$scratch"
+  mkdir -p "$scratch"
   status=0
-  "$build/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  TMPDIR=$scratch "$build/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" "${dict[@]}" \
       "$build/corpus/$target" > "$log" 2>&1 || status=$?
   grep -E '^(stat::number_of_executed_units|==|SUMMARY|Test unit written)|ERROR' "$log" || true
   if [ "$status" -ne 0 ]; then
     echo "Fuzzing $target failed with status $status; its log: $log" >&2
+    failed+=("$target")
+  elif [ -n "$(ls -A "$scratch")" ]; then
+    echo "Fuzzing $target left files in its temporary folder $scratch:" >&2
+    ls -A "$scratch" >&2
     failed+=("$target")
   fi
 done

@@ -76,7 +76,10 @@ void BM_SprayOnThreads(benchmark::State& S)
     TThreadPool Pool(int(S.range(1)), 1);
     Run(S, [&](TFastBmp& B) { SprayWith(Pool, B, int(S.range(0)), RandSeed); });
 }
-void BM_SprayPlain(benchmark::State& S) { Run(S, [&](TFastBmp& B) { SprayPlain(B, int(S.range(0))); }); }
+void BM_SprayReference(benchmark::State& S)
+{
+    Run(S, [&](TFastBmp& B) { SprayReference(B, int(S.range(0)), RandSeed); });
+}
 
 void BM_Tile(benchmark::State& S)
 {
@@ -105,4 +108,4 @@ BENCHMARK(BM_Flop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Spray)->Arg(10)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SprayOnThreads)->ArgsProduct({{10}, {1, 2}})->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SprayPlain)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SprayReference)->Arg(10)->Unit(benchmark::kMillisecond);

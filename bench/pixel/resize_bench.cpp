@@ -1,8 +1,9 @@
 // Resizing a 12-megapixel picture of smooth gradients with noise, as photos
 // look to a resampler. FilteredResize takes the passes of the engine's
 // level (KELVANE_CPU limits it) on the engine's threads; the reference
-// passes and those of each level are measured beside it, and the engine's
-// level on a pool of a given count. Times are wall-clock times, as the
+// passes on one thread and the passes of each level (reference, portable,
+// avx2, avx512) on the engine's threads are measured beside it, and the
+// engine's level on a pool of a given count. Times are wall-clock times, as the
 // processor time of several threads adds up. items_per_second counts the pixels of the
 // larger side of the operation: source pixels when shrinking, destination
 // pixels when enlarging.
@@ -63,13 +64,13 @@ void Run(benchmark::State& State, const TFastBmp& Source, int DW, int DH, TOpera
 }
 
 void Filtered(const TFastBmp& Source, TFastBmp& Dest) { Source.FilteredResize(Dest, SplineFilter, 2.0f); }
-void Plain(const TFastBmp& Source, TFastBmp& Dest) { FilteredResizePlain(Source, Dest, SplineFilter, 2.0f); }
+void Reference(const TFastBmp& Source, TFastBmp& Dest) { FilteredResizeReference(Source, Dest, SplineFilter, 2.0f); }
 void Replicated(const TFastBmp& Source, TFastBmp& Dest) { Source.Resize(Dest); }
 
 void BM_FilteredResize_4000x3000_to_1600x1200(benchmark::State& S) { Run(S, Large(), 1600, 1200, Filtered); }
 void BM_FilteredResize_4000x3000_to_400x300(benchmark::State& S) { Run(S, Large(), 400, 300, Filtered); }
 void BM_FilteredResize_640x480_to_4000x3000(benchmark::State& S) { Run(S, Small(), 4000, 3000, Filtered); }
-void BM_FilteredResizePlain_4000x3000_to_1600x1200(benchmark::State& S) { Run(S, Large(), 1600, 1200, Plain); }
+void BM_FilteredResizeReference_4000x3000_to_1600x1200(benchmark::State& S) { Run(S, Large(), 1600, 1200, Reference); }
 void BM_FilteredResizeAtLevel_4000x3000_to_1600x1200(benchmark::State& S, TCpuLevel Level)
 {
     if (Level > ProcessorCpuLevel())
@@ -94,8 +95,11 @@ BENCHMARK(BM_FilteredResize_4000x3000_to_1600x1200)->UseRealTime()->Unit(benchma
 BENCHMARK(BM_FilteredResize_4000x3000_to_400x300)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilteredResize_640x480_to_4000x3000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilteredResizeOnThreads_4000x3000_to_1600x1200)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FilteredResizePlain_4000x3000_to_1600x1200)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FilteredResizeAtLevel_4000x3000_to_1600x1200, plain, TCpuLevel::Plain)
+BENCHMARK(BM_FilteredResizeReference_4000x3000_to_1600x1200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FilteredResizeAtLevel_4000x3000_to_1600x1200, reference, TCpuLevel::Reference)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FilteredResizeAtLevel_4000x3000_to_1600x1200, portable, TCpuLevel::Portable)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FilteredResizeAtLevel_4000x3000_to_1600x1200, avx2, TCpuLevel::Avx2)

@@ -1,7 +1,7 @@
-// kelvane-batch at each instruction-set level that KELVANE_CPU allows, and on
-// as many threads as KELVANE_THREADS allows: with the filter, sharpening,
-// blurring and spray on, the files it writes are those of the plain level on
-// one thread, byte for byte.
+// kelvane-batch at each level that KELVANE_CPU allows, and on as many threads
+// as KELVANE_THREADS allows: with the filter, sharpening, blurring and spray
+// on, the files it writes are those of the fastest level (KELVANE_CPU unset)
+// and those of one thread, byte for byte.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -59,23 +59,26 @@ TFiles FilesAt(TCpuLevel Level, const std::string& Options, const fs::path& Fold
 
 using BatchAtLevel = TEachCpuLevel;
 
-TEST_P(BatchAtLevel, WritesThePlainLevelsFiles)
+TEST_P(BatchAtLevel, WritesTheFastestLevelsFiles)
 {
     // Enlarging and shrinking, each with sharpening wide enough for its
-    // fast runs.
-    const char* const Runs[] = {"--width 331 --height 247 --sharpness 5",
-                                "--width 41 --height 29 --priority M --sharpness 2"};
+    // fast runs, and blurring; spray goes on across the pictures of a run.
+    const char* const Runs[] = {"--width 331 --height 247 --sharpness 5 --spray 4",
+                                "--width 41 --height 29 --priority M --sharpness 2",
+                                "--width 120 --height 90 --sharpness -3 --spray 9"};
     TTempFolder Root;
     for (size_t Run = 0; Run < std::size(Runs); ++Run) {
         const std::string Options = Runs[Run];
         const fs::path Folder = Root.Path() / std::to_string(Run);
-        const TFiles Plain = FilesAt(TCpuLevel::Plain, Options, Folder / "plain");
-        EXPECT_EQ(Plain.size(), std::size(Pictures)) << Options;
-        EXPECT_TRUE(FilesAt(GetParam(), Options, Folder / "level") == Plain) << Options;
+        const TFiles Fastest = FilesWith("KELVANE_CPU=", Options, Folder / "fastest");
+        EXPECT_EQ(Fastest.size(), std::size(Pictures)) << Options;
+        EXPECT_TRUE(FilesAt(GetParam(), Options, Folder / "level") == Fastest) << Options;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, BatchAtLevel, testing::Values(TCpuLevel::Avx2, TCpuLevel::Avx512), CpuLevelTestName);
+INSTANTIATE_TEST_SUITE_P(Levels, BatchAtLevel,
+                         testing::Values(TCpuLevel::Reference, TCpuLevel::Portable, TCpuLevel::Avx2, TCpuLevel::Avx512),
+                         CpuLevelTestName);
 
 // Results large enough to be shared among threads; spray goes on across the
 // three pictures of the run.
@@ -98,7 +101,7 @@ TEST(BatchCpuLevel, UnknownLevelIsReportedOnceAndIgnored)
     TTempFolder Root;
     EXPECT_EQ(RunBatch("KELVANE_CPU=fastest", "--width 80 --height 60", Root.Path()), 0);
     EXPECT_EQ(ReadBytes(Root.Path() / "stderr.txt"),
-              BytesOf("KELVANE_CPU=\"fastest\" is not avx512, avx2 or plain; ignored\n"));
+              BytesOf("KELVANE_CPU=\"fastest\" is not reference, portable, plain, avx2 or avx512; ignored\n"));
 }
 
 }  // namespace

@@ -2,16 +2,19 @@
 // and goes through the fuzzers' own body here, so that the ordinary test run
 // (and its sanitizer build) proves each fault stays fixed. The corpus goes
 // through the same body under every picture extension, as a user may give a
-// file any name, and through the metadata fuzzer's body.
+// file any name, and through the metadata fuzzer's body. The JPEG writer's
+// body compresses a bitmap of every format the fuzzer chooses among.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "fuzz/exercise_input.h"
+#include "fuzz/exercise_jpeg_writer.h"
 #include "fuzz/exercise_metadata.h"
 
 namespace {
@@ -70,6 +73,32 @@ TEST(FuzzRegressions, EveryCorpusFileUnderEveryExtension)
     for (const fs::path& Input : Corpus)
         for (const char* Extension : {"bmp", "pcx", "jpg"})
             Exercise(Extension, Input);
+}
+
+// Every format at the smallest and the largest size and at both ends of the
+// quality range, with the longest colour table or chosen masks, then every
+// kept input.
+TEST(FuzzRegressions, JpegWriterOnEveryFormatAndKeptInput)
+{
+    std::mt19937 Gen(71);
+    std::vector<std::vector<uint8_t>> Inputs;
+    for (int Format = 0; Format < int(KelvaneFuzz::TWriterFormat::Count); ++Format)
+        for (int Side : {1, KelvaneFuzz::MaxWriterSide})
+            for (uint8_t Quality : {0, 99}) {
+                const uint8_t Low = uint8_t((Side - 1) & 0xFF), High = uint8_t((Side - 1) >> 8);
+                std::vector<uint8_t> Input{Low, High, Low, High, Quality, uint8_t(Format), 0xFF};
+                for (int I = 0; I < 2000; ++I)
+                    Input.push_back(uint8_t(Gen()));
+                Inputs.push_back(std::move(Input));
+            }
+    for (const fs::path& Kept : FilesUnder(fs::path(KELVANE_SOURCE_DIR) / "fuzz" / "regressions" / "jpeg_writer"))
+        Inputs.push_back(ReadAll(Kept));
+    for (const std::vector<uint8_t>& Input : Inputs) {
+        const KelvaneFuzz::TWriterInput Chosen = KelvaneFuzz::ReadWriterInput(Input);
+        SCOPED_TRACE(std::to_string(Chosen.Bitmap.Width()) + "x" + std::to_string(Chosen.Bitmap.Height()) + ", " +
+                     std::to_string(Chosen.Bitmap.BitsPerPixel()) + " bits, quality " + std::to_string(Chosen.Quality));
+        KelvaneFuzz::ExerciseJpegWriter(Input.data(), Input.size());
+    }
 }
 
 }  // namespace

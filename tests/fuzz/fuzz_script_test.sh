@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tools/fuzz.sh must fail when a fuzzer crashes, and keep the input that did it;
-# without a crash it must succeed. A target that aborts on a marker stands in
-# for a faulty reader.
+# it must fail too when a fuzzer leaves a file in its temporary folder; without
+# either it must succeed. A target that aborts on one marker and writes a file
+# on another stands in for a faulty reader.
 # Usage: fuzz_script_test.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
 source_dir=$1
@@ -34,4 +35,14 @@ if ! grep -l 'KELVANE-PLANTED-CRASH' "$work"/artifacts/planted-* > /dev/null 2>&
   echo "FAIL: the crashing input was not kept in $work/artifacts" >&2
   exit 1
 fi
-echo "fuzz.sh fails on a crash and keeps the input."
+
+rm "$work/corpus/planted/crash"
+printf 'KELVANE-PLANTED-LITTER' > "$work/corpus/planted/litter"
+status=0
+bash "$source_dir/tools/fuzz.sh" 2 planted > "$work/litter.out" 2>&1 || status=$?
+cat "$work/litter.out"
+if [ "$status" -eq 0 ] || ! grep -q 'left files in its temporary folder' "$work/litter.out"; then
+  echo "FAIL: fuzz.sh did not fail on a file left in the temporary folder" >&2
+  exit 1
+fi
+echo "fuzz.sh fails on a crash and keeps the input, and fails on a file left behind."

@@ -16,9 +16,10 @@
 
 namespace {
 
-// The fast passes of each level: the portable ones at the plain level. They
-// run on one thread, and shared by bands of rows among three threads that
-// take any work, so that even small pictures are cut (bands of 8 rows).
+// The passes of each level, the reference level's own included (which the
+// engine shares among threads as it shares the others). They run on one
+// thread, and shared by bands of rows among three threads that take any
+// work, so that even small pictures are cut (bands of 8 rows).
 class FilteredResizeFastAtLevel : public TEachCpuLevel {
 protected:
     const TFilterPasses& Passes() const { return PassesFor(GetParam()); }
@@ -75,7 +76,7 @@ TEST_P(FilteredResizeFastAtLevel, EqualsReferenceOnChosenSizes)
             for (const auto& D : Sides) {
                 const TFastBmp Source = Picture(S[0], S[1], Kind, Gen);
                 TFastBmp Want = Patterned(D[0], D[1]);
-                FilteredResizePlain(Source, Want, SplineFilter, 2.0f);
+                FilteredResizeReference(Source, Want, SplineFilter, 2.0f);
                 for (TThreadPool* Pool : Pools) {
                     TFastBmp Got = Patterned(D[0], D[1]);
                     FilteredResizeWith(Passes(), *Pool, Source, Got, SplineFilter, 2.0f);
@@ -93,7 +94,7 @@ TEST_P(FilteredResizeFastAtLevel, EqualsReferenceOnRandomSizes)
         const int SW = Side(Gen), SH = Side(Gen) / 3 + 1, DW = Side(Gen), DH = Side(Gen) / 3 + 1;
         const TFastBmp Source = Picture(SW, SH, Round % 3, Gen);
         TFastBmp Want = Patterned(DW, DH);
-        FilteredResizePlain(Source, Want, SplineFilter, 2.0f);
+        FilteredResizeReference(Source, Want, SplineFilter, 2.0f);
         for (TThreadPool* Pool : Pools) {
             TFastBmp Got = Patterned(DW, DH);
             FilteredResizeWith(Passes(), *Pool, Source, Got, SplineFilter, 2.0f);
@@ -109,7 +110,7 @@ TEST_P(FilteredResizeFastAtLevel, EqualsReferenceOnVeryWideSources)
     std::mt19937 Gen(4);
     const TFastBmp Source = Picture(300000, 1, 0, Gen);
     TFastBmp Want = Patterned(7, 3);
-    FilteredResizePlain(Source, Want, SplineFilter, 2.0f);
+    FilteredResizeReference(Source, Want, SplineFilter, 2.0f);
     TFastBmp Got = Patterned(7, 3);
     FilteredResizeWith(Passes(), OneThread, Source, Got, SplineFilter, 2.0f);
     EXPECT_TRUE(SameBytes(Got, Want));
@@ -121,7 +122,7 @@ TEST(FilteredResizeFast, PublicOperationEqualsReference)
     const TFastBmp Source = Picture(211, 97, 1, Gen);
     TFastBmp Want = TFastBmp::CreateBlank(80, 300);
     TFastBmp Got = TFastBmp::CreateBlank(80, 300);
-    FilteredResizePlain(Source, Want, SplineFilter, 2.0f);
+    FilteredResizeReference(Source, Want, SplineFilter, 2.0f);
     Source.FilteredResize(Got, SplineFilter, 2.0f);
     EXPECT_TRUE(SameBytes(Got, Want));
 }
@@ -228,6 +229,17 @@ TEST_P(FilteredResizeFastAtLevel, MidpointStepsFollowTheReference)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FilteredResizeFastAtLevel,
-                         testing::Values(TCpuLevel::Plain, TCpuLevel::Avx2, TCpuLevel::Avx512), CpuLevelTestName);
+                         testing::Values(TCpuLevel::Reference, TCpuLevel::Portable, TCpuLevel::Avx2, TCpuLevel::Avx512),
+                         CpuLevelTestName);
+
+// All passes give the same bytes, so only the table shows which ones a level
+// runs: the reference level must run the reference passes and nothing else.
+TEST(FilteredResizeFast, EachLevelTakesItsOwnPasses)
+{
+    EXPECT_EQ(&PassesFor(TCpuLevel::Reference), &ReferencePasses);
+    EXPECT_EQ(&PassesFor(TCpuLevel::Portable), &PortablePasses);
+    EXPECT_EQ(&PassesFor(TCpuLevel::Avx2), &Avx2Passes);
+    EXPECT_EQ(&PassesFor(TCpuLevel::Avx512), &Avx512Passes);
+}
 
 }  // namespace

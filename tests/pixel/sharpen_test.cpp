@@ -118,7 +118,8 @@ TEST_P(SharpenAtLevel, ThreadsGiveTheOneThreadBytes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, SharpenAtLevel, testing::Values(TCpuLevel::Plain, TCpuLevel::Avx2, TCpuLevel::Avx512),
+INSTANTIATE_TEST_SUITE_P(Levels, SharpenAtLevel,
+                         testing::Values(TCpuLevel::Reference, TCpuLevel::Portable, TCpuLevel::Avx2, TCpuLevel::Avx512),
                          CpuLevelTestName);
 
 TEST(Convolve, WeightsSummingToZeroDivideByOne)

@@ -69,10 +69,10 @@ TEST(Spray, EmptyBufferMakesNoDraws)
 
 // The columns sprayed in groups on one thread, and in strips on several, each
 // from the state jumped over the columns before it, give the bytes of the
-// plain column-by-column order and leave the generator where it does: single
+// reference column-by-column order and leave the generator where it does: single
 // rows and columns, widths around the groups of 16 columns, random sizes,
 // amounts that move nothing and that reach past the picture.
-TEST(Spray, GroupsAndThreadsGiveThePlainBytesAndState)
+TEST(Spray, GroupsAndThreadsGiveTheReferenceBytesAndState)
 {
     std::mt19937 Gen(51);
     TThreadPool OneThread(1, 1);
@@ -88,9 +88,8 @@ TEST(Spray, GroupsAndThreadsGiveThePlainBytesAndState)
         const uint32_t Start = Gen();
         const TFastBmp Picture = RandomPicture(Gen, W, H);
         TFastBmp Want = TFastBmp::CreateCopy(Picture);
-        RandSeed = Start;
-        SprayPlain(Want, A);
-        const uint32_t End = RandSeed;
+        uint32_t End = Start;
+        SprayReference(Want, A, End);
         for (TThreadPool* Pool : {&OneThread, &Threads}) {
             // A generator of its own continues the same sequence and leaves
             // the program's untouched.

@@ -177,7 +177,7 @@ TEST(EngineThreads, OperationsOnALargePictureGiveTheOneThreadBytes)
     const std::pair<std::function<void(TFastBmp&)>, std::function<void(TFastBmp&)>> Operations[] = {
         {[](TFastBmp& B) { B.Blur(2); }, [&](TFastBmp& B) { BlurWith(OneThread, B, 2); }},
         {[](TFastBmp& B) { B.Sharpen(3); }, [&](TFastBmp& B) { ConvolveWith(OneThread, B, 3, 1, 1, 1, 1, -10); }},
-        {[](TFastBmp& B) { B.Spray(5); }, [](TFastBmp& B) { SprayPlain(B, 5); }},
+        {[](TFastBmp& B) { B.Spray(5); }, [](TFastBmp& B) { SprayReference(B, 5, RandSeed); }},
         {[](TFastBmp& B) {
              TFastBmp Dest = TFastBmp::CreateBlank(900, 500);
              B.FilteredResize(Dest, SplineFilter, 2.0f);
@@ -185,7 +185,7 @@ TEST(EngineThreads, OperationsOnALargePictureGiveTheOneThreadBytes)
          },
          [](TFastBmp& B) {
              TFastBmp Dest = TFastBmp::CreateBlank(900, 500);
-             FilteredResizePlain(B, Dest, SplineFilter, 2.0f);
+             FilteredResizeReference(B, Dest, SplineFilter, 2.0f);
              B = std::move(Dest);
          }},
     };

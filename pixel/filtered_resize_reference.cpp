@@ -4,7 +4,7 @@
 
 namespace {
 
-void HorizontalPlain(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps, TPassRows Rows)
+void HorizontalReference(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps, TPassRows Rows)
 {
     for (int Y = Rows.First; Y < Rows.Last; ++Y) {
         const TPixel* Source = In.Row(Y);
@@ -14,7 +14,7 @@ void HorizontalPlain(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapLi
     }
 }
 
-void VerticalPlain(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps, TPassRows Rows)
+void VerticalReference(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList>& Taps, TPassRows Rows)
 {
     for (int K = 0; K < Out.Width(); ++K)
         for (size_t I = size_t(Rows.First); I < size_t(Rows.Last); ++I)
@@ -23,10 +23,10 @@ void VerticalPlain(const TFastBmp& In, TFastBmp& Out, const std::vector<TTapList
 
 }  // namespace
 
-const TFilterPasses PlainPasses{HorizontalPlain, VerticalPlain};
+const TFilterPasses ReferencePasses{HorizontalReference, VerticalReference};
 
-void FilteredResizePlain(const TFastBmp& Source, TFastBmp& Dest, TFilterFunction Filter, float Support)
+void FilteredResizeReference(const TFastBmp& Source, TFastBmp& Dest, TFilterFunction Filter, float Support)
 {
     TThreadPool OneThread(1, 1);
-    FilteredResizeWith(PlainPasses, OneThread, Source, Dest, Filter, Support);
+    FilteredResizeWith(ReferencePasses, OneThread, Source, Dest, Filter, Support);
 }
