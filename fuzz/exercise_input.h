@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz/load_picture_bytes.h"
+#include "pictures/picture.h"
+#include "pictures/picture_formats.h"
 #include "pictures/bitmap_rows.h"
 #include "pictures/bmp/bmp_codec.h"
 #include "pictures/jpeg/jpeg_codec.h"
@@ -47,7 +48,7 @@ inline void ExerciseInput(const std::string& Extension, const uint8_t* Data, siz
         return;
     TPicture Picture;
     try {
-        LoadPictureBytes(Picture, Extension, {Data, Size});
+        LoadPictureBytes(Picture, *PictureFormats().Find(Extension), {Data, Size});
         const TBitmap& Bitmap = Picture.Bitmap();
         if (int64_t(Bitmap.Width()) * Bitmap.Height() <= MaxConvertedPixels) {
             TFastBmp::CreateFromBitmap(TBitmapRows(Bitmap));

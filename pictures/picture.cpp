@@ -37,8 +37,13 @@ void TPicture::SaveToFile(const std::string& FileName) const
 
 std::vector<std::string> LoadPictureFile(TPicture& Picture, TPictureFile& File)
 {
-    TStream Stream = TStream::Over(File.Bytes());
-    std::unique_ptr<TGraphic> Fresh = File.Format().Create();
+    return LoadPictureBytes(Picture, File.Format(), File.Bytes());
+}
+
+std::vector<std::string> LoadPictureBytes(TPicture& Picture, const TFileFormat& Format, std::span<const uint8_t> Bytes)
+{
+    TStream Stream = TStream::Over(Bytes);
+    std::unique_ptr<TGraphic> Fresh = Format.Create();
     Fresh->LoadFromStream(Stream);
     Picture.SetGraphic(std::move(Fresh));
     if (!Picture.Bitmap().Empty())

@@ -3,7 +3,9 @@
 // picture holds.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,5 +45,7 @@ private:
 // as it was read); none for other files. Raises what opening File raised,
 // EFOpenError when it cannot be read, and whatever the reading class raises.
 std::vector<std::string> LoadPictureFile(TPicture& Picture, TPictureFile& File);
+// The same for a file's bytes held in memory, read as a file of Format.
+std::vector<std::string> LoadPictureBytes(TPicture& Picture, const TFileFormat& Format, std::span<const uint8_t> Bytes);
 // The same for the file FileName, opened here.
 std::vector<std::string> LoadPictureFile(TPicture& Picture, const std::string& FileName);
