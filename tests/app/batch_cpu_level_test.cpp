@@ -4,6 +4,7 @@
 // and those of one thread, byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -74,6 +75,38 @@ TEST_P(BatchAtLevel, WritesTheFastestLevelsFiles)
         EXPECT_EQ(Fastest.size(), std::size(Pictures)) << Options;
         EXPECT_TRUE(FilesAt(GetParam(), Options, Folder / "level") == Fastest) << Options;
     }
+}
+
+// Every picture of the corpus, one run at Environment: the files written
+// (the pictures that cannot be loaded are passed over).
+TFiles CorpusFilesWith(const std::string& Environment, const fs::path& Folder)
+{
+    fs::create_directories(Folder);
+    for (const auto& Entry : fs::recursive_directory_iterator(Corpus(""))) {
+        const std::string Extension = Entry.path().extension().string();
+        if (!Entry.is_regular_file() || (Extension != ".bmp" && Extension != ".jpg" && Extension != ".pcx"))
+            continue;
+        std::string Name = fs::relative(Entry.path(), Corpus("")).string();
+        std::replace(Name.begin(), Name.end(), '/', '_');
+        fs::copy_file(Entry.path(), Folder / Name);
+    }
+    const std::string Command = Environment + " '" + KELVANE_BATCH_PROGRAM +
+                                "' --keep-going --bmp --width 160 --height 120 --sharpness 2 --spray 3 '" +
+                                Folder.string() + "' >/dev/null 2>&1 </dev/null";
+    EXPECT_NE(std::system(Command.c_str()), -1);
+    TFiles Files;
+    for (const auto& Entry : fs::directory_iterator(Folder / "bmp"))
+        Files[Entry.path().filename().string()] = ReadBytes(Entry.path());
+    return Files;
+}
+
+TEST_P(BatchAtLevel, EveryCorpusPictureGivesTheFastestLevelsFile)
+{
+    TTempFolder Root;
+    const TFiles Fastest = CorpusFilesWith("KELVANE_CPU=", Root.Path() / "fastest");
+    EXPECT_GT(Fastest.size(), 150u);
+    EXPECT_TRUE(CorpusFilesWith(std::string("KELVANE_CPU=") + CpuLevelName(GetParam()), Root.Path() / "level") ==
+                Fastest);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BatchAtLevel,
