@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 
 #include "app/geometry.h"
 #include "app/render_picture.h"
@@ -26,6 +27,9 @@ public:
 
     // The rendered picture becomes the preview, its result CurrentResult.
     void Show(TRenderedPicture Rendered);
+    // What a load that failed in its last stage left (an empty picture, see
+    // TPictureLoader::Load) becomes the preview; CurrentResult stays.
+    void ShowLeftByFailedLoad(TPicture Left) { FPreview = std::move(Left); }
 
     // Composes CurrentResult onto the preview picture again, with Options'
     // Center and Fit and box size as they are now. Does nothing before the

@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <new>
 
 #include "about/fabout.h"
 #include "app/output.h"
@@ -31,6 +30,7 @@
 #include "app/window/radio_group.h"
 #include "app/window/run_report.h"
 #include "app/window/window_batch_host.h"
+#include "base/error.h"
 #include "pictures/picture_formats.h"
 
 namespace {
@@ -48,12 +48,6 @@ public:
     TBusyCursor(const TBusyCursor&) = delete;
     TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
-
-// An error's message as the user sees it.
-std::string ErrorText(const std::exception& Error)
-{
-    return UserMessage(Error);
-}
 
 // The tooltip of "Tile": while the box is disabled, that its state still
 // applies and when it can be changed.
@@ -162,7 +156,7 @@ bool TFormTorvel::Guard(const std::function<void()>& Body, const std::string& Fi
         return true;
     } catch (const std::exception& Error) {
         // Once the window is closed there is nothing to show an error on.
-        if (!FClosed) ShowError(QString::fromUtf8(FileErrorReport(File, ErrorText(Error))));
+        if (!FClosed) ShowError(QString::fromUtf8(FileErrorReport(File, UserMessage(Error))));
         return false;
     }
 }
@@ -186,11 +180,13 @@ std::vector<std::string> TFormTorvel::RunSession()
     if (File.empty() || !FDrawEnabled) return {};
     const TScaleOptions Options = GatherOptions();
     TLoadedPicture Loaded;
+    TPicture Left;
     try {
-        Loaded = FLoader.Load(File, Options, &FWorkflow.Preview());
+        Loaded = FLoader.Load(File, Options, &Left);
     } catch (...) {
         // The title stays as it was, a batch's percentage included; the
-        // preview shows what the failed load left.
+        // preview shows what the failed load left, if anything.
+        if (Left.Graphic()) FWorkflow.ShowLeftByFailedLoad(std::move(Left));
         Image1->ShowPicture(FWorkflow.Preview());
         throw;
     }
@@ -282,7 +278,7 @@ void TFormTorvel::bMakeAllClick()
         try {
             RunBatch(Host, false, Outcome);
         } catch (const std::exception& Error) {
-            End.Error = ErrorText(Error);
+            End.Error = UserMessage(Error);
         }
         FLoader.SetKeepDecoded(true);
         End.OutputFolders = Host.OutputFolders();

@@ -33,7 +33,15 @@ protected:
     // shows the rendered picture; the title changes only when it loads.
     TSession Render(const std::string& File, const TScaleOptions& O)
     {
-        TLoadedPicture Loaded = Loader.Load(File, O, &Core.Preview());
+        TPicture Left;
+        TLoadedPicture Loaded;
+        try {
+            Loaded = Loader.Load(File, O, &Left);
+        } catch (...) {
+            if (Left.Graphic())
+                Core.ShowLeftByFailedLoad(std::move(Left));
+            throw;
+        }
         const TSession Session{Loaded.Title(), Loaded.SmallerThanBox(O), Loaded.Warnings};
         ShownTitle = Session.Title;
         Core.Show(RenderPicture(std::move(Loaded), O));
