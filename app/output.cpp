@@ -39,13 +39,19 @@ std::string OutputFileName(const std::string& ListFolder, const std::string& Fil
 }
 
 void MakePicture(TPicture& Preview, const std::string& ListFolder, const std::string& FileName, bool Jpg,
+                 int Quality, const TSourceFiles& Sources)
+{
+    MakePictureIn(Preview, OutputFolder(ListFolder, Jpg), FileName, Jpg, Quality, Sources);
+}
+
+void MakePicture(TPicture& Preview, const std::string& ListFolder, const std::string& FileName, bool Jpg,
                  int Quality)
 {
-    MakePictureIn(Preview, OutputFolder(ListFolder, Jpg), FileName, Jpg, Quality);
+    MakePicture(Preview, ListFolder, FileName, Jpg, Quality, TSourceFiles(ListFolder + "/" + FileName));
 }
 
 void MakePictureIn(TPicture& Preview, const std::string& Folder, const std::string& FileName, bool Jpg, int Quality,
-                   const TJpegMetadata& Metadata)
+                   const TSourceFiles& Sources, const TJpegMetadata& Metadata)
 {
     if (FileName.empty())
         return;
@@ -58,6 +64,9 @@ void MakePictureIn(TPicture& Preview, const std::string& Folder, const std::stri
         throw EFCreateError(Message);
     }
     const std::string Path = OutputFileIn(Folder, FileName, Jpg);
+    // Asked of the file that stands there now, just before the writer
+    // replaces it, whatever stood there when the run began.
+    Sources.CheckNotASource(Path);
     // A picture without pixels has nothing to write: no file is made, and the
     // writer's own message tells why.
     const TGraphic* Shown = Preview.Graphic();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/jpeg_not_written.h"
+#include "app/source_files.h"
 #include "pictures/jpeg/jpeg_metadata.h"
 #include "pictures/picture.h"
 
@@ -26,11 +27,16 @@ std::string OutputFileName(const std::string& ListFolder, const std::string& Fil
 // writes no file and raises EPictureNotWritten with the writer's message,
 // "There is no picture to write". An output folder that cannot be created is
 // reported as such, "Cannot create folder "%s". %s", as an EJpegNotWritten or
-// an EFCreateError by the writer it was meant for. With no file selected
-// (FileName empty) nothing is written.
+// an EFCreateError by the writer it was meant for. An output file that is one
+// of Sources, under its name or through a link, is left as it is and raises
+// EPictureNotWritten naming both. With no file selected (FileName empty)
+// nothing is written.
+void MakePicture(TPicture& Preview, const std::string& ListFolder, const std::string& FileName, bool Jpg,
+                 int Quality, const TSourceFiles& Sources);
+// The same with the picture ListFolder/FileName as the only source.
 void MakePicture(TPicture& Preview, const std::string& ListFolder, const std::string& FileName, bool Jpg,
                  int Quality);
 // The same into Folder instead of the list folder's "bmp" or "jpg"; a JPEG
 // file carries Metadata.
 void MakePictureIn(TPicture& Preview, const std::string& Folder, const std::string& FileName, bool Jpg, int Quality,
-                   const TJpegMetadata& Metadata = {});
+                   const TSourceFiles& Sources, const TJpegMetadata& Metadata = {});

@@ -53,6 +53,14 @@ std::vector<TBatchPicture> ListPictures(const TBatchArguments& Args)
     return Pictures;
 }
 
+TSourceFiles SourceFilesOf(const std::vector<TBatchPicture>& Pictures)
+{
+    TSourceFiles Sources;
+    for (const TBatchPicture& Picture : Pictures)
+        Sources.Add(Picture.Path());
+    return Sources;
+}
+
 void MarkUpToDate(std::vector<TBatchPicture>& Pictures)
 {
     for (TBatchPicture& Picture : Pictures) {

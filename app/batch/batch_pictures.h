@@ -9,6 +9,7 @@
 #include "app/batch/batch_arguments.h"
 #include "app/batch/batch_picture.h"
 #include "app/batch/progress_display.h"
+#include "app/source_files.h"
 
 // The folder as given, without trailing separators (the root stays "/").
 std::string TrimFolder(std::string Folder);
@@ -18,6 +19,11 @@ std::string TrimFolder(std::string Folder);
 // folder without pictures is noted on standard error. Raises EUsageError for
 // a folder that is none or cannot be listed.
 std::vector<TBatchPicture> ListPictures(const TBatchArguments& Args);
+
+// The pictures' files as they are now: no result of the run may replace one.
+// Taken for the whole list before the first write, since a picture's result
+// may stand where a later picture of the list is.
+TSourceFiles SourceFilesOf(const std::vector<TBatchPicture>& Pictures);
 
 // Marks the pictures whose result is there and newer than the picture, to
 // the nanosecond, as up to date.

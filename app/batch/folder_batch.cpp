@@ -2,13 +2,15 @@
 
 #include <utility>
 
+#include "app/batch/batch_pictures.h"
 #include "app/batch/picture_output.h"
 #include "app/load_picture.h"
 #include "app/render_picture.h"
 
 TFolderBatch::TFolderBatch(std::vector<TBatchPicture> Pictures, const TScaleOptions& Options,
                            TProgressDisplay& Display, const std::atomic<bool>& Interrupted)
-    : FPictures(std::move(Pictures)), FOptions(Options), FDisplay(Display), FInterrupted(Interrupted)
+    : FPictures(std::move(Pictures)), FSources(SourceFilesOf(FPictures)), FOptions(Options), FDisplay(Display),
+      FInterrupted(Interrupted)
 {
 }
 
@@ -42,5 +44,5 @@ void TFolderBatch::ShowPercentage(int Percent)
 
 void TFolderBatch::MakePicture()
 {
-    WriteBatchPicture(FPreview, FMetadata, *FSelected, FOptions, FDisplay);
+    WriteBatchPicture(FPreview, FMetadata, *FSelected, FOptions, FSources, FDisplay);
 }

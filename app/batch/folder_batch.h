@@ -11,6 +11,7 @@
 #include "app/batch/progress_display.h"
 #include "app/batch_run.h"
 #include "app/geometry.h"
+#include "app/source_files.h"
 #include "pictures/jpeg/jpeg_metadata.h"
 #include "pictures/picture.h"
 
@@ -30,6 +31,7 @@ public:
 
 private:
     std::vector<TBatchPicture> FPictures;
+    const TSourceFiles FSources;  // the pictures' files as the run starts
     TScaleOptions FOptions;
     TProgressDisplay& FDisplay;
     const std::atomic<bool>& FInterrupted;

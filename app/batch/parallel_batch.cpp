@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/batch/batch_pictures.h"
 #include "app/batch/picture_output.h"
 #include "app/load_picture.h"
 #include "pixel/thread_pool.h"
@@ -37,8 +38,8 @@ private:
 
 TParallelBatch::TParallelBatch(std::vector<TBatchPicture> Pictures, const TScaleOptions& Options,
                                TProgressDisplay& Display, const std::atomic<bool>& Interrupted, int Jobs)
-    : FPictures(std::move(Pictures)), FOptions(Options), FDisplay(Display), FInterrupted(Interrupted), FJobs(Jobs),
-      FRendered(FPictures.size()), FStates(FPictures.size() + 1)
+    : FPictures(std::move(Pictures)), FSources(SourceFilesOf(FPictures)), FOptions(Options), FDisplay(Display),
+      FInterrupted(Interrupted), FJobs(Jobs), FRendered(FPictures.size()), FStates(FPictures.size() + 1)
 {
     FStates[0] = RandSeed;
     for (int I = 0; I < FJobs; ++I)
@@ -166,7 +167,7 @@ void TParallelBatch::ShowPercentage(int Percent)
 void TParallelBatch::MakePicture()
 {
     TRendered Writing = std::exchange(FWriting, TRendered());
-    WriteBatchPicture(Writing.Preview, Writing.Metadata, FPictures[size_t(FSelected)], FOptions, FDisplay);
+    WriteBatchPicture(Writing.Preview, Writing.Metadata, FPictures[size_t(FSelected)], FOptions, FSources, FDisplay);
 }
 
 bool TParallelBatch::StopRequested()

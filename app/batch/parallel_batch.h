@@ -28,6 +28,7 @@
 #include "app/batch_run.h"
 #include "app/render_picture.h"
 #include "app/geometry.h"
+#include "app/source_files.h"
 #include "pictures/jpeg/jpeg_metadata.h"
 #include "pictures/picture.h"
 
@@ -80,6 +81,7 @@ private:
     void NoteDraws(int Index, uint64_t Draws);
 
     const std::vector<TBatchPicture> FPictures;
+    const TSourceFiles FSources;  // the pictures' files as the run starts
     const TScaleOptions FOptions;
     TProgressDisplay& FDisplay;
     const std::atomic<bool>& FInterrupted;

@@ -19,7 +19,7 @@ int OutputOrientation(const TJpegMetadata& Source, const TScaleOptions& Options)
 }  // namespace
 
 void WriteBatchPicture(TPicture& Preview, const TJpegMetadata& Source, const TBatchPicture& Picture,
-                       const TScaleOptions& Options, TProgressDisplay& Display)
+                       const TScaleOptions& Options, const TSourceFiles& Sources, TProgressDisplay& Display)
 {
     if (Picture.UpToDate) {
         Display.Kept(Picture.Output);
@@ -37,6 +37,6 @@ void WriteBatchPicture(TPicture& Preview, const TJpegMetadata& Source, const TBa
                 Display.Warning(Picture.Path(), "damaged EXIF data; not copied");
         }
     }
-    MakePictureIn(Preview, Picture.OutputFolder, Picture.Name, Options.Jpg, Options.Quality, Kept);
+    MakePictureIn(Preview, Picture.OutputFolder, Picture.Name, Options.Jpg, Options.Quality, Sources, Kept);
     Display.Written(Picture.Output);
 }

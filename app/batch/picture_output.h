@@ -6,10 +6,12 @@
 #include "app/batch/batch_picture.h"
 #include "app/batch/progress_display.h"
 #include "app/geometry.h"
+#include "app/source_files.h"
 #include "pictures/jpeg/jpeg_metadata.h"
 #include "pictures/picture.h"
 
 // Source: what the picture's file carries beside its pixels, which a JPEG
-// result takes over with KeepMetadata.
+// result takes over with KeepMetadata. A result that would replace one of
+// Sources, the run's pictures, is not written (EPictureNotWritten).
 void WriteBatchPicture(TPicture& Preview, const TJpegMetadata& Source, const TBatchPicture& Picture,
-                       const TScaleOptions& Options, TProgressDisplay& Display);
+                       const TScaleOptions& Options, const TSourceFiles& Sources, TProgressDisplay& Display);

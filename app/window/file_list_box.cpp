@@ -58,6 +58,13 @@ int TFileListBox::IndexOf(const std::string& Name) const
     return Found == FNames.end() ? -1 : int(Found - FNames.begin());
 }
 
+TSourceFiles TFileListBox::Sources() const
+{
+    TSourceFiles Files;
+    for (const std::string& Name : FNames) Files.Add((FDirectory == "/" ? "" : FDirectory) + "/" + Name);
+    return Files;
+}
+
 void TFileListBox::mousePressEvent(QMouseEvent* Event)
 {
     QListWidgetItem* Pressed = itemAt(Event->position().toPoint());

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/source_files.h"
+
 class TFileListBox : public QListWidget {
     Q_OBJECT
 public:
@@ -33,6 +35,8 @@ public:
     // The index of the file named Name (without folder); -1 when the list
     // has none of that name.
     int IndexOf(const std::string& Name) const;
+    // The listed files as they are now, as the sources no result may replace.
+    TSourceFiles Sources() const;
 
 signals:
     void Click();

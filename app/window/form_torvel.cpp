@@ -247,15 +247,16 @@ void TFormTorvel::Timer1Timer()
     ShowSelectedFile();
 }
 
-void TFormTorvel::MakePicture()
+void TFormTorvel::MakePicture(const TSourceFiles& Sources)
 {
     ::MakePicture(FWorkflow.Preview(), FileBox->Directory(), FileBox->SelectedName(), cbJPG->isChecked(),
-                  seQuality->value());
+                  seQuality->value(), Sources);
 }
 
 void TFormTorvel::bMake1Click()
 {
-    Guard([this] { MakePicture(); }, FileBox->FileName());
+    // No picture of the list is written over, the shown one or another.
+    Guard([this] { MakePicture(FileBox->Sources()); }, FileBox->FileName());
 }
 
 void TFormTorvel::bMakeAllClick()

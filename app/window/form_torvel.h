@@ -13,6 +13,7 @@
 
 #include "app/geometry.h"
 #include "app/load_picture.h"
+#include "app/source_files.h"
 #include "app/window/window_arguments.h"
 #include "app/workflow.h"
 
@@ -107,7 +108,9 @@ private:
     // enabling, render, preview. Gives the decoder's warnings about the
     // file; errors pass on after what the session changed has been shown.
     std::vector<std::string> RunSession();
-    void MakePicture();
+    // "Make Picture" on the selected file; a result that would replace one
+    // of Sources is not written.
+    void MakePicture(const TSourceFiles& Sources);
     void EnableMakeButtons();
     // Runs a handler's body; an error it raises is shown, naming File (the
     // picture the handler works on) when there is one, and the window goes

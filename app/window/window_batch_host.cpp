@@ -11,6 +11,8 @@
 #include "app/window/file_list_box.h"
 #include "app/window/form_torvel.h"
 
+TWindowBatchHost::TWindowBatchHost(TFormTorvel& Form) : F(Form), FSources(Form.FileBox->Sources()) {}
+
 int TWindowBatchHost::FileCount()
 {
     return F.FileBox->Count();
@@ -40,7 +42,7 @@ void TWindowBatchHost::ProcessEvents()
 
 void TWindowBatchHost::MakePicture()
 {
-    F.MakePicture();
+    F.MakePicture(FSources);
     std::string Folder = OutputFolder(F.FileBox->Directory(), F.cbJPG->isChecked());
     if (std::find(FOutputFolders.begin(), FOutputFolders.end(), Folder) == FOutputFolders.end())
         FOutputFolders.push_back(std::move(Folder));

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "app/batch_run.h"
+#include "app/source_files.h"
 
 class TFormTorvel;
 
 class TWindowBatchHost : public TBatchHost {
 public:
-    explicit TWindowBatchHost(TFormTorvel& Form) : F(Form) {}
+    // The list's files as they are at the start are the run's sources.
+    explicit TWindowBatchHost(TFormTorvel& Form);
 
     int FileCount() override;
     std::string SelectFile(int Index) override;
@@ -27,5 +29,6 @@ public:
 
 private:
     TFormTorvel& F;
+    const TSourceFiles FSources;
     std::vector<std::string> FOutputFolders;
 };

@@ -132,6 +132,31 @@ TEST_F(Output, UnwritableFolderIsReportedForBothWriters)
     }
 }
 
+// The output file is the picture itself, through a subfolder that links back
+// to the picture's folder, or another name of it, a hard link: nothing is
+// written, the message names both, and the picture keeps its bytes.
+TEST_F(Output, ThePictureItselfIsNeverWrittenOver)
+{
+    const std::vector<uint8_t> Original = ReadBytes(Folder / "a.bmp");
+    const std::string Picture = Folder / "a.bmp";
+    fs::create_directory_symlink(".", Folder.Path() / "bmp");
+    fs::create_directory(Folder.Path() / "jpg");
+    fs::create_hard_link(Folder.Path() / "a.bmp", Folder.Path() / "jpg/a.jpg");
+    for (const bool Jpg : {false, true}) {
+        const std::string Target = Folder / (Jpg ? "jpg/a.jpg" : "bmp/a.bmp");
+        try {
+            MakePicture(Core.Preview(), Folder.Path().string(), "a.bmp", Jpg, 90);
+            ADD_FAILURE() << Target << " was written";
+        } catch (const EPictureNotWritten& E) {
+            EXPECT_EQ(std::string(E.what()), "Not written: its result \"" + Target +
+                                                 "\" is the same file as the source picture \"" + Picture +
+                                                 "\", which is kept as it is");
+        }
+        EXPECT_EQ(ReadBytes(Picture), Original) << Target;
+    }
+    EXPECT_TRUE(fs::equivalent(Folder.Path() / "a.bmp", Folder.Path() / "jpg/a.jpg"));
+}
+
 // The temporary's name is short whatever the output's: names up to the
 // longest a folder holds are written.
 TEST_F(Output, NamesUpToTheLongestAreWritten)

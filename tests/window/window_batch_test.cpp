@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 
 #include "app/window/file_list_box.h"
 #include "app/window/radio_group.h"
@@ -225,6 +226,47 @@ TEST_F(WindowBatchTest, APictureWithoutPixelsIsNamedAndTheRunGoesOn)
             << Sub;
         Child<QCheckBox>("cbJPG")->click();
     }
+}
+
+// The list's folder as its own "jpg" subfolder (a link to itself, as a
+// folder named jpg opened as the list's folder may be): "Make Picture" and
+// "Make all pictures" write no result over a picture of the list, the shown
+// one or another, and name both files; the other pictures are written.
+TEST_F(WindowBatchTest, NoPictureOfTheListIsWrittenOver)
+{
+    fs::path Pictures = Folder("pics");
+    fs::copy_file(Corpus("jpeg/c420_ladybird_96x60.jpg"), Pictures / "a.jpg");
+    WriteBmp(Pictures / "b.bmp", 40, 30);
+    fs::copy_file(Corpus("jpeg/c444_garden_96x60.jpg"), Pictures / "b.jpg");
+    WriteBmp(Pictures / "c.bmp", 30, 20);
+    fs::create_directory_symlink(".", Pictures / "jpg");
+    std::map<std::string, std::vector<uint8_t>> Originals;
+    for (const char* Name : {"a.jpg", "b.bmp", "b.jpg", "c.bmp"}) Originals[Name] = ReadBytes(Pictures / Name);
+    const auto Refusal = [&](const std::string& Source) {
+        return "Not written: its result \"" + (Pictures / "jpg" / Source).string() +
+               "\" is the same file as the source picture \"" + (Pictures / Source).string() +
+               "\", which is kept as it is";
+    };
+    StartIn(Pictures);
+    FireDelay();
+    ASSERT_TRUE(Child<QCheckBox>("cbJPG")->isChecked());
+    auto* FileBox = Child<TFileListBox>("FileBox");
+    for (const auto& [Index, Source] : {std::pair{0, "a.jpg"}, std::pair{1, "b.jpg"}}) {
+        FileBox->SetItemIndex(Index);
+        Form->FileBoxClick();
+        Errors.clear();
+        Child<QPushButton>("bMake1")->click();
+        EXPECT_EQ(Errors, QStringList({QString::fromStdString(FileBox->FileName() + ": " + Refusal(Source))}));
+    }
+    Errors.clear();
+    RunAll();
+    ASSERT_EQ(Errors.size(), 1);
+    EXPECT_TRUE(Errors[0].contains(QString::fromStdString("3 pictures could not be written:\na.jpg: " +
+                                                          Refusal("a.jpg") + "\nb.bmp: " + Refusal("b.jpg") +
+                                                          "\nb.jpg: " + Refusal("b.jpg"))))
+        << Errors[0].toStdString();
+    for (const auto& [Name, Bytes] : Originals) EXPECT_TRUE(ReadBytes(Pictures / Name) == Bytes) << Name;
+    EXPECT_TRUE(fs::exists(Pictures / "c.jpg"));
 }
 
 }  // namespace
