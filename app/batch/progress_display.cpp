@@ -57,7 +57,8 @@ void TProgressDisplay::Written(const std::string& Path)
 void TProgressDisplay::Kept(const std::string& Path)
 {
     if (!FTerminal)
-        Put(FOut, PercentMark(FPercent) + " " + TerminalText(FName) + ": skipped, " + TerminalText(Path) + " is newer\n");
+        Put(FOut,
+            PercentMark(FPercent) + " " + TerminalText(FName) + ": skipped, " + TerminalText(Path) + " is newer\n");
 }
 
 void TProgressDisplay::Warning(const std::string& File, const std::string& Message)
