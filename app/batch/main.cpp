@@ -101,6 +101,10 @@ std::string FailureReport(TBatchOutcome Outcome)
 
 int main(int argc, char** argv)
 {
+    // Standard output closed early ("kelvane-batch DIR | head -1") makes a
+    // write fail with EPIPE instead of ending the program: the progress
+    // display then stops writing there, and the pictures are still made.
+    std::signal(SIGPIPE, SIG_IGN);
     TBatchArguments Args;
     std::vector<TBatchPicture> Pictures;
     try {
@@ -172,5 +176,7 @@ int main(int argc, char** argv)
     if (Outcome.Stopped)
         std::fprintf(stderr, "kelvane-batch: stopped by Ctrl-C after %d of %zu pictures.\n",
                      Outcome.Written + int(Outcome.Failures.size()), Pictures.size());
+    // The status tells of the pictures alone: progress lines that no one read
+    // any more are no failure of the run.
     return Outcome.Failures.empty() && !Outcome.Stopped ? 0 : ExitFailed;
 }

@@ -1,6 +1,8 @@
 #include "app/batch/progress_display.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 #include "app/batch/terminal_text.h"
 #include "app/batch_run.h"
@@ -16,7 +18,27 @@ constexpr int DefaultColumns = 80;
 constexpr int AroundBar = 3;
 // "%3d%% ": the percentage and a blank.
 constexpr int PercentColumns = 5;
+
+// "[ 50%]": the percentage at the start of a picture's line.
+std::string PercentMark(int Percent)
+{
+    char Mark[16];
+    std::snprintf(Mark, sizeof Mark, "[%3d%%]", Percent);
+    return Mark;
+}
 }  // namespace
+
+void TProgressDisplay::Put(TStream& To, const std::string& Text)
+{
+    if (To.Gone)
+        return;
+    errno = 0;
+    const bool Failed = std::fwrite(Text.data(), 1, Text.size(), To.File) != Text.size() || std::fflush(To.File) != 0;
+    // No one reads the stream any more: every later write would fail the same
+    // way, so none is tried.
+    if (Failed && errno == EPIPE)
+        To.Gone = true;
+}
 
 void TProgressDisplay::Rendered(const std::string& Name, int Percent)
 {
@@ -29,27 +51,21 @@ void TProgressDisplay::Rendered(const std::string& Name, int Percent)
 void TProgressDisplay::Written(const std::string& Path)
 {
     if (!FTerminal)
-        std::fprintf(FOut, "[%3d%%] %s -> %s\n", FPercent, TerminalText(FName).c_str(), TerminalText(Path).c_str());
-    std::fflush(FOut);
+        Put(FOut, PercentMark(FPercent) + " " + TerminalText(FName) + " -> " + TerminalText(Path) + "\n");
 }
 
 void TProgressDisplay::Kept(const std::string& Path)
 {
     if (!FTerminal)
-        std::fprintf(FOut, "[%3d%%] %s: skipped, %s is newer\n", FPercent, TerminalText(FName).c_str(),
-                     TerminalText(Path).c_str());
-    std::fflush(FOut);
+        Put(FOut,
+            PercentMark(FPercent) + " " + TerminalText(FName) + ": skipped, " + TerminalText(Path) + " is newer\n");
 }
 
 void TProgressDisplay::Warning(const std::string& File, const std::string& Message)
 {
-    if (FBarShown) {
-        std::fputs("\r\033[K", FOut);
-        std::fflush(FOut);
-    }
-    const std::string Line = FileErrorReport(TerminalText(File), TerminalText(Message));
-    std::fprintf(FErr, "kelvane-batch: warning: %s\n", Line.c_str());
-    std::fflush(FErr);
+    if (FBarShown)
+        Put(FOut, "\r\033[K");
+    Put(FErr, "kelvane-batch: warning: " + FileErrorReport(TerminalText(File), TerminalText(Message)) + "\n");
     if (FBarShown)
         DrawBar();
 }
@@ -57,9 +73,8 @@ void TProgressDisplay::Warning(const std::string& File, const std::string& Messa
 void TProgressDisplay::Finish()
 {
     if (FTerminal && FBarShown)
-        std::fputc('\n', FOut);
+        Put(FOut, "\n");
     FBarShown = false;
-    std::fflush(FOut);
 }
 
 int TProgressDisplay::Columns() const
@@ -97,7 +112,6 @@ void TProgressDisplay::DrawBar()
     else
         // Room for the percentage alone, or for part of it.
         Line.resize(size_t(std::clamp(Room, 0, int(Line.size()))));
-    std::fprintf(FOut, "\r\033[K%s", Line.c_str());
-    std::fflush(FOut);
+    Put(FOut, "\r\033[K" + Line);
     FBarShown = true;
 }

@@ -2,6 +2,8 @@
 // redrawn (a bar, the percentage and the current file) and fitted to the
 // terminal's width, otherwise one line per picture written, so that logs stay
 // readable. Names, paths and messages are shown as TerminalText gives them.
+// A stream whose reader has gone (a pipe closed early, as by "| head -1") is
+// written no more; the run goes on without it.
 #pragma once
 
 #include <cstdio>
@@ -14,7 +16,7 @@ public:
     // Columns gives the terminal's width now; a width of 0 (unknown), or no
     // Columns at all, is taken as 80. Warnings go to Err.
     TProgressDisplay(std::FILE* Out, bool Terminal, std::function<int()> Columns = {}, std::FILE* Err = stderr)
-        : FOut(Out), FErr(Err), FTerminal(Terminal), FColumns(std::move(Columns))
+        : FOut{Out}, FErr{Err}, FTerminal(Terminal), FColumns(std::move(Columns))
     {
     }
 
@@ -31,11 +33,18 @@ public:
     void Finish();
 
 private:
+    struct TStream {
+        std::FILE* File;
+        bool Gone = false;  // a write failed with EPIPE
+    };
+
+    // Writes Text to To and flushes it, unless its reader has gone.
+    static void Put(TStream& To, const std::string& Text);
     void DrawBar();
     int Columns() const;
 
-    std::FILE* FOut;
-    std::FILE* FErr;
+    TStream FOut;
+    TStream FErr;
     bool FTerminal;
     std::function<int()> FColumns;
     bool FBarShown = false;

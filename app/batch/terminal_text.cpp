@@ -51,6 +51,17 @@ TCharacter CharacterAt(std::string_view Text, size_t At)
     return {std::max<size_t>(Length, 1), Code, true};
 }
 
+// The characters that reorder the text around them on a terminal that
+// follows the bidirectional algorithm: the embeddings and overrides, the
+// isolates, and the left-to-right, right-to-left and Arabic letter marks. A
+// name holding one could show its letters, or its extension, in another order
+// than they have.
+bool IsBidiControl(wchar_t Code)
+{
+    return (Code >= 0x202A && Code <= 0x202E) || (Code >= 0x2066 && Code <= 0x2069) || Code == 0x200E ||
+           Code == 0x200F || Code == 0x061C;
+}
+
 // A control character, or a byte that is no character, as an escape.
 std::string Escape(std::string_view Bytes)
 {
@@ -108,7 +119,7 @@ std::string TerminalText(std::string_view Text)
     for (size_t At = 0; At < Text.size();) {
         const TCharacter C = CharacterAt(Text, At);
         const std::string_view Bytes = Text.substr(At, C.Length);
-        if (C.Valid && !std::iswcntrl(wint_t(C.Code)))
+        if (C.Valid && !std::iswcntrl(wint_t(C.Code)) && !IsBidiControl(C.Code))
             Shown += Bytes;
         else
             Shown += Escape(Bytes);

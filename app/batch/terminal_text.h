@@ -9,9 +9,11 @@
 #include <string_view>
 
 // Text with every control character (C0, DEL, C1, the line and paragraph
-// separators) and every byte that is not part of valid UTF-8 written as an
-// escape: "\n", "\r" and "\t", else "\x" and two hex digits for each of its
-// bytes ("\x1b" for ESC). Letters of any script stay as they are.
+// separators, the bidirectional controls and marks) and every byte that is
+// not part of valid UTF-8 written as an escape: "\n", "\r" and "\t", else
+// "\x" and two hex digits for each of its bytes ("\x1b" for ESC,
+// "\xe2\x80\xae" for the right-to-left override). Letters of any script stay
+// as they are.
 std::string TerminalText(std::string_view Text);
 
 // The columns Text takes on a terminal: two for a wide letter, none for a

@@ -7,6 +7,7 @@
 #include <span>
 #include <sstream>
 #include <system_error>
+#include <unordered_map>
 
 #include "base/regular_file.h"
 #include "base/replace_file.h"
@@ -24,11 +25,23 @@ const char* const Header =
     "# stands). Strings are in double quotes; \\\" \\\\ \\n \\r \\t and \\xHH stand for\n"
     "# a quote, a backslash, the control characters and any other byte.\n";
 
+// A byte of a name as names are compared: without regard to case.
+char FoldedByte(unsigned char C)
+{
+    return char(std::tolower(C));
+}
+
 bool SameName(const std::string& A, const std::string& B)
 {
-    return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](unsigned char X, unsigned char Y) {
-        return std::tolower(X) == std::tolower(Y);
-    });
+    return std::equal(A.begin(), A.end(), B.begin(), B.end(),
+                      [](unsigned char X, unsigned char Y) { return FoldedByte(X) == FoldedByte(Y); });
+}
+
+// Name as SameName sees it: two names are the same when these are equal.
+std::string FoldedName(std::string Name)
+{
+    for (char& C : Name) C = FoldedByte(static_cast<unsigned char>(C));
+    return Name;
 }
 
 bool IsNameChar(char C)
@@ -199,6 +212,9 @@ std::optional<TSettingsKey::TValue> TSettingsKey::ParseValue(const std::string& 
 std::vector<TSettingsKey::TValue> TSettingsKey::Parse(const std::string& Text)
 {
     std::vector<TValue> Values;
+    // The one readable value of each name, by its folded name: a name's next
+    // line makes it unreadable, so there is never more than one.
+    std::unordered_map<std::string, size_t> Readable;
     std::istringstream Lines(Text);
     std::string Line;
     while (std::getline(Lines, Line)) {
@@ -210,13 +226,19 @@ std::vector<TSettingsKey::TValue> TSettingsKey::Parse(const std::string& Text)
         while (Pos < Line.size() && IsNameChar(Line[Pos])) ++Pos;
         std::string Name = Line.substr(Start, Pos - Start);
         std::optional<TValue> Value = ParseValue(Line, Pos, Name);
-        // A value named twice is as unreadable as a line that cannot be
-        // parsed: which one was meant cannot be told.
-        for (TValue& Other : Values)
-            if (!Name.empty() && SameName(Other.Name, Name) && Other.Kind != TKind::Unreadable) {
-                Other = {Other.Name, TKind::Unreadable, 0, LineOf(Other)};
+        if (!Name.empty()) {
+            std::string Key = FoldedName(Name);
+            if (const auto Other = Readable.find(Key); Other != Readable.end()) {
+                // A value named twice is as unreadable as a line that cannot
+                // be parsed: which one was meant cannot be told.
+                TValue& First = Values[Other->second];
+                First = {First.Name, TKind::Unreadable, 0, LineOf(First)};
+                Readable.erase(Other);
                 Value.reset();
+            } else if (Value) {
+                Readable.emplace(std::move(Key), Values.size());
             }
+        }
         Values.push_back(Value ? std::move(*Value) : TValue{std::move(Name), TKind::Unreadable, 0, Line});
     }
     return Values;

@@ -250,6 +250,43 @@ void BatchTool::InterruptAfterFirstLine(const char* Jobs, int MostLines)
         EXPECT_TRUE(Bytes.size() > 4 && Bytes[Bytes.size() - 2] == 0xFF && Bytes.back() == 0xD9) << Name;
 }
 
+// Standard output a pipe that no one reads (its read end closed before the
+// run, as "| head -1" leaves it once the first line is read), with SIGPIPE
+// at its default: every picture is still written, the warning still reaches
+// the error stream, and the status is that of a run that wrote them all.
+TEST_F(BatchTool, OutputPipeClosedEarlyEndsNoRun)
+{
+    MakeAllAsTheWindowDoes(CoreFolder(), BoxOptions(120, 90));
+    for (const char* Jobs : {"1", "2"}) {
+        fs::remove_all(ToolFolder() / "jpg");
+        int Out[2];
+        ASSERT_EQ(pipe(Out), 0);
+        close(Out[0]);
+        const std::string Folder = ToolFolder().string(), Err = (Root.Path() / "stderr.txt").string();
+        const pid_t Pid = fork();
+        ASSERT_GE(Pid, 0);
+        if (Pid == 0) {
+            std::signal(SIGPIPE, SIG_DFL);
+            dup2(Out[1], STDOUT_FILENO);
+            dup2(open(Err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
+            execl(KELVANE_BATCH_PROGRAM, "kelvane-batch", "--jobs", Jobs, "--width", "120", "--height", "90",
+                  Folder.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(Out[1]);
+        int Status = 0;
+        ASSERT_EQ(waitpid(Pid, &Status, 0), Pid);
+        ASSERT_TRUE(WIFEXITED(Status)) << Jobs << ": ended by signal " << WTERMSIG(Status);
+        EXPECT_EQ(WEXITSTATUS(Status), 0) << Jobs;
+        EXPECT_EQ(Contents(ToolFolder() / "jpg"), Contents(CoreFolder() / "jpg")) << Jobs;
+        std::ifstream In(Err);
+        const std::string Errors(std::istreambuf_iterator<char>(In), {});
+        EXPECT_NE(Errors.find("kelvane-batch: warning: " + (ToolFolder() / "lb.jpg").string() + ": writes"),
+                  std::string::npos)
+            << Errors;
+    }
+}
+
 // A 1x3 picture in a 1x1 box, not centred, side priority N: the result is 0
 // pixels wide and there is no picture to write. The picture is named with
 // the writer's message, the next one is written, with either writer and

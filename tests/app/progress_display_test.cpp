@@ -2,6 +2,7 @@
 // line per picture elsewhere.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -12,6 +13,19 @@
 #include "app/batch/terminal_text.h"
 
 namespace {
+
+// A stream whose reader has gone, as a pipe closed early: every write fails
+// with EPIPE and is counted in Writes.
+std::FILE* ClosedPipe(int& Writes)
+{
+    cookie_io_functions_t Io{};
+    Io.write = [](void* Cookie, const char*, size_t) -> ssize_t {
+        ++*static_cast<int*>(Cookie);
+        errno = EPIPE;
+        return -1;
+    };
+    return fopencookie(&Writes, "w", Io);
+}
 
 // Everything written to File, which is then closed.
 std::string Contents(std::FILE* File)
@@ -140,6 +154,29 @@ TEST(ProgressDisplay, WarningsGetALineOfTheirOwn)
         EXPECT_EQ(Contents(Err), "kelvane-batch: warning: /p/" + HostileShown + ": Premature end of JPEG file\n");
         const std::string Bar = "\r\033[K[" + std::string(15, '#') + std::string(15, '-') + "]  50% a.jpg";
         EXPECT_EQ(Contents(Out), Terminal ? Bar + "\r\033[K" + Bar + "\n" : "") << Terminal;
+    }
+}
+
+// Standard output that no one reads any more: its first failed write is the
+// last one tried, whatever follows, and warnings still reach the error stream.
+TEST(ProgressDisplay, StreamWhoseReaderHasGoneIsWrittenNoMore)
+{
+    for (const bool Terminal : {false, true}) {
+        int Writes = 0;
+        std::FILE* Out = ClosedPipe(Writes);
+        std::FILE* Err = std::tmpfile();
+        {
+            TProgressDisplay Display(Out, Terminal, {}, Err);
+            for (int Percent = 20; Percent <= 100; Percent += 20) {
+                Display.Rendered("a.jpg", Percent);
+                Display.Written("/p/jpg/a.jpg");
+            }
+            Display.Warning("/p/b.jpg", "Premature end of JPEG file");
+            Display.Finish();
+        }
+        EXPECT_EQ(Writes, 1) << Terminal;
+        EXPECT_EQ(Contents(Err), "kelvane-batch: warning: /p/b.jpg: Premature end of JPEG file\n") << Terminal;
+        std::fclose(Out);
     }
 }
 

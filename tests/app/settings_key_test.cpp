@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -140,6 +141,63 @@ TEST_F(SettingsKeyTest, ALineThatCannotBeParsedFailsOnlyItsValue)
     // Far too large for a settings file: no key.
     WriteText(std::string(100000, '#'));
     EXPECT_FALSE(TSettingsKey::OpenExisting(File));
+}
+
+// A settings file at its largest, of short lines: names given once are read,
+// names given twice (in either case) cannot be, nor can one given on every
+// line in turn, and lines that hold no value are kept as written; writing the
+// name given over and over leaves one line of it.
+TEST_F(SettingsKeyTest, FileOfManyShortLinesGivesEveryValue)
+{
+    std::string Text;
+    int Names = 0;
+    for (; Text.size() < 62000; ++Names) {
+        const std::string N = std::to_string(Names);
+        Text += "V" + N + " = dword " + N + "\nSame = dword " + N + "\nx\n";
+        if (Names % 3 == 0)
+            Text += "t" + N + " = dword 1\nT" + N + " = dword 2\n";
+    }
+    WriteText(Text);
+    auto Key = TSettingsKey::OpenExisting(File);
+    ASSERT_TRUE(Key);
+    const auto Value = [&Key](const std::string& Name) -> std::optional<int32_t> {
+        try {
+            return Key->ReadInteger(Name);
+        } catch (const ESettingsError&) {
+            return std::nullopt;
+        }
+    };
+    std::vector<std::string> Wrong;
+    for (int I = 0; I < Names; ++I) {
+        const std::string N = std::to_string(I);
+        if (Value("v" + N) != I)
+            Wrong.push_back("V" + N);
+        if (I % 3 == 0 && Value("T" + N))
+            Wrong.push_back("T" + N);
+    }
+    EXPECT_EQ(Wrong, std::vector<std::string>{});
+    EXPECT_FALSE(Value("Same"));
+    EXPECT_FALSE(Value("x"));
+
+    Key->WriteInteger("Same", -1);
+    Key->Close();
+    Key = TSettingsKey::OpenExisting(File);
+    ASSERT_TRUE(Key);
+    EXPECT_EQ(Key->ReadInteger("Same"), -1);
+    EXPECT_EQ(Key->ReadInteger("V" + std::to_string(Names - 1)), Names - 1);
+    const std::string Saved = ReadText();
+    const auto Count = [&Saved](const std::string& Line) {
+        size_t Lines = 0;
+        const std::string Whole = "\n" + Line + "\n";
+        for (size_t At = Saved.find(Whole); At != std::string::npos; At = Saved.find(Whole, At + 1))
+            ++Lines;
+        return Lines;
+    };
+    EXPECT_EQ(Count("x"), size_t(Names));
+    EXPECT_EQ(Count("Same = dword -1"), 1u);
+    EXPECT_EQ(Saved.find("Same = dword 0"), std::string::npos);
+    EXPECT_EQ(Count("t0 = dword 1"), 1u);
+    EXPECT_EQ(Count("T0 = dword 2"), 1u);
 }
 
 // A settings file kept elsewhere through a symbolic link stays linked: the

@@ -1,6 +1,6 @@
-// What kelvane-batch puts on a terminal: control characters and broken UTF-8
-// escaped, letters of any script kept, columns counted as the terminal shows
-// them, and names cut between two characters.
+// What kelvane-batch puts on a terminal: control characters, bidirectional
+// controls and broken UTF-8 escaped, letters of any script kept, columns
+// counted as the terminal shows them, and names cut between two characters.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,6 +23,16 @@ TEST(TerminalText, ControlsAndBrokenBytesAreEscapedLettersKept)
         // C1 controls (here CSI) and the line separator, in UTF-8.
         {"\xc2\x9bJ", "\\xc2\\x9bJ"},
         {"a\xe2\x80\xa8z", "a\\xe2\\x80\\xa8z"},
+        // Bidirectional controls: a right-to-left override that would show
+        // "exe.jpg" as "gpj.exe", an isolate and its end, an embedding, the
+        // marks (left-to-right, right-to-left, Arabic letter).
+        {"photo\xe2\x80\xaegpj.exe", "photo\\xe2\\x80\\xaegpj.exe"},
+        {"\xe2\x81\xa7x\xe2\x81\xa9", "\\xe2\\x81\\xa7x\\xe2\\x81\\xa9"},
+        {"\xe2\x80\xaa", "\\xe2\\x80\\xaa"},
+        {"a\xe2\x80\x8e\xe2\x80\x8f\xd8\x9cz", "a\\xe2\\x80\\x8e\\xe2\\x80\\x8f\\xd8\\x9cz"},
+        // Their neighbours stay as they are: the zero-width joiner, U+2065
+        // (unassigned), the per mille sign and an Arabic comma.
+        {"\xe2\x80\x8d\xe2\x81\xa5\xe2\x80\xb0\xd8\x8c", "\xe2\x80\x8d\xe2\x81\xa5\xe2\x80\xb0\xd8\x8c"},
         // Bytes that are no UTF-8: Latin-1, a stray continuation byte, an
         // overlong form, a letter cut short at the end.
         {"caf\xe9.jpg", "caf\\xe9.jpg"},
