@@ -18,7 +18,8 @@ namespace {
 struct TFileMetadata {
     TJpegMetadata Jpeg;    // a JPEG file's EXIF block and colour profile
     int Orientation = 1;   // the EXIF orientation to apply, 1 for none
-    std::string Warning;   // why the EXIF block's orientation is not applied
+    // Why markers were skipped, why the EXIF block's orientation is not applied.
+    std::vector<std::string> Warnings;
 
     // Whether the upright picture's width is the stored picture's height.
     bool Turned() const { return Orientation >= 5 && Orientation <= 8; }
@@ -27,9 +28,13 @@ struct TFileMetadata {
 TFileMetadata ReadFileMetadata(TPictureFile& File, bool AutoOrient)
 {
     TFileMetadata Metadata;
-    Metadata.Jpeg = ReadJpegMetadata(File.Bytes());
-    if (AutoOrient)
-        Metadata.Orientation = ExifOrientation(Metadata.Jpeg.Exif, &Metadata.Warning);
+    Metadata.Jpeg = ReadJpegMetadata(File.Bytes(), &Metadata.Warnings);
+    if (AutoOrient) {
+        std::string Warning;
+        Metadata.Orientation = ExifOrientation(Metadata.Jpeg.Exif, &Warning);
+        if (!Warning.empty())
+            Metadata.Warnings.push_back(Warning);
+    }
     return Metadata;
 }
 
@@ -133,8 +138,7 @@ TLoadedPicture TPictureLoader::Load(const std::string& File, const TScaleOptions
     Loaded.Source = std::make_shared<const TFastBmp>(std::move(Source));
     if (KeepWhole)
         FKept.Keep(File, Claimed, *Loaded.Picture.Graphic(), Loaded.Warnings, Loaded.Source);
-    if (!Metadata.Warning.empty())
-        Loaded.Warnings.push_back(Metadata.Warning);
+    Loaded.Warnings.insert(Loaded.Warnings.end(), Metadata.Warnings.begin(), Metadata.Warnings.end());
     Loaded.Warnings = AtMostTwoLines(std::move(Loaded.Warnings));
     if (Options.KeepMetadata)
         Loaded.Metadata = std::move(Metadata.Jpeg);

@@ -23,19 +23,21 @@ namespace KelvaneFuzz {
 // buffers would test the memory limit, not the readers.
 constexpr int64_t MaxConvertedPixels = int64_t(1) << 22;
 
-// An arithmetic-coded JPEG of a few bytes may claim hundreds of megapixels,
-// as a flat picture of any size codes to a handful of bytes, and libjpeg then
-// decodes it in full: a test of patience, not of the reader. Such inputs are
-// left out. A Huffman-coded one whose data could not hold its picture is
-// refused before decoding, so its size bounds its cost as the other readers'
-// do, and large headers are fuzzed like any other.
-constexpr int64_t MaxDecodedArithmeticPixels = int64_t(1) << 24;
+// A JPEG input may claim far more pixels than a fuzzer can afford to decode
+// on every run: an arithmetic-coded one codes a flat picture of any size in a
+// handful of bytes, and a Huffman-coded one of a few kilobytes holds a
+// megapixel or two. Decoding them tests patience, not the reader, and slows
+// fuzzing to a crawl; so inputs whose header claims more than this are left
+// out, and the runs go to small pictures, where every path of the reader
+// (many scans, damaged data, markers of every kind) is as reachable as in a
+// large one. The bounded-cost tests hold large claimed sizes to their cost.
+constexpr int64_t MaxDecodedJpegPixels = int64_t(1) << 20;
 
 inline bool JpegClaimsTooMuch(const uint8_t* Data, size_t Size)
 {
     try {
         const TJpegHeader Header = ReadJpegHeader({Data, Size});
-        return Header.Arithmetic && int64_t(Header.Width) * Header.Height > MaxDecodedArithmeticPixels;
+        return int64_t(Header.Width) * Header.Height > MaxDecodedJpegPixels;
     } catch (const EError&) {
         return false;
     }

@@ -38,7 +38,8 @@ public:
 };
 
 // An error reported by libjpeg: "JPEG error #%d: %s" with libjpeg's message
-// code and its own words for it ("JPEG error #42: Empty input file").
+// code and its own words for it ("JPEG error #42: Empty input file"); or
+// JPEG data that passes a limit of the program's own, in words that name it.
 class EJPEG : public EError {
 public:
     using EError::EError;

@@ -37,7 +37,8 @@ TPictureExtent ReadJpegExtent(const TFileHead& Head);
 // coding of the whole picture (see LeastCodedBytes). Damaged data that
 // libjpeg reads past with a warning still gives a picture; Warnings, when
 // given, then receives libjpeg's texts ("Premature end of JPEG file"), each
-// once, in the order they came.
+// once, in the order they came. A file of more than MaxJpegScans scans (see
+// jpeg_decompressor.h) raises EJPEG as libjpeg comes to the scan past them.
 TBitmap DecodeJpeg(std::span<const uint8_t> Data, std::vector<std::string>* Warnings = nullptr);
 
 // Compresses a picture of at least one pixel: its pixels in 24-bit colour

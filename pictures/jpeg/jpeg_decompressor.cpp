@@ -1,8 +1,6 @@
 #include "pictures/jpeg/jpeg_decompressor.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -10,7 +8,29 @@
 #include "pictures/jpeg/jpeg_error.h"
 #include "pictures/jpeg/jpeg_file_source.h"
 #include "pictures/jpeg/jpeg_least_coded_size.h"
+#include "pictures/jpeg/jpeg_metadata_markers.h"
 #include "pixel/picture_size.h"
+
+namespace {
+
+// libjpeg's progress monitor, which it calls over and over while it reads
+// the scans of a file of several: it stops the reading through the error
+// trap once the file has more than MaxJpegScans scans.
+struct TScanCount {
+    jpeg_progress_mgr Manager{};  // first, so libjpeg's pointer to it is a pointer to the count
+    bool TooMany = false;
+
+    static void Check(j_common_ptr Common)
+    {
+        const auto Info = reinterpret_cast<j_decompress_ptr>(Common);
+        if (Info->input_scan_number > MaxJpegScans) {
+            reinterpret_cast<TScanCount*>(Info->progress)->TooMany = true;
+            Common->err->error_exit(Common);
+        }
+    }
+};
+
+}  // namespace
 
 // Releases libjpeg's object with itself, also when the decompressor's
 // constructor fails after creating it.
@@ -18,6 +38,7 @@ struct TJpegDecompressState {
     jpeg_decompress_struct Info;
     TJpegErrorTrap Trap;
     TJpegWarnings Warnings;
+    TScanCount Scans;
     // The data source of a decompressor that reads a file; none for data in memory.
     std::unique_ptr<TJpegFileSource> FileSource;
     bool Created = false;
@@ -47,6 +68,8 @@ bool CreateStep(TJpegDecompressState* S, const uint8_t* Data, size_t Size)
     // files) is held to the bound of a picture's pixel memory; beyond it
     // libjpeg raises an error instead of taking more.
     S->Info.mem->max_memory_to_use = MaxPictureBytes;
+    S->Scans.Manager.progress_monitor = &TScanCount::Check;
+    S->Info.progress = &S->Scans.Manager;
     if (S->FileSource)
         S->Info.src = S->FileSource->Manager();
     else
@@ -54,23 +77,11 @@ bool CreateStep(TJpegDecompressState* S, const uint8_t* Data, size_t Size)
     return true;
 }
 
-bool KeepMarkersStep(TJpegDecompressState* S)
+bool KeepMarkersStep(TJpegDecompressState* S, TJpegMetadataMarkers* Markers)
 {
     if (setjmp(S->Trap.Jump))
         return false;
-    // 0xFFFF keeps a marker of any length whole.
-    jpeg_save_markers(&S->Info, JPEG_APP0 + 1, 0xFFFF);
-    jpeg_save_markers(&S->Info, JPEG_APP0 + 2, 0xFFFF);
-    return true;
-}
-
-// libjpeg sets the profile's memory aside with malloc; it is handed back in
-// *Profile, to be freed by the caller, also when a later error strikes.
-bool IccProfileStep(TJpegDecompressState* S, JOCTET** Profile, unsigned* Length)
-{
-    if (setjmp(S->Trap.Jump))
-        return false;
-    jpeg_read_icc_profile(&S->Info, Profile, Length);
+    Markers->Install(S->Info);
     return true;
 }
 
@@ -143,13 +154,22 @@ bool FinishStep(TJpegDecompressState* S)
     return true;
 }
 
+// Raises the error that stopped a step: the scans' count, or libjpeg's.
+[[noreturn]] void RaiseStepError(const TJpegDecompressState* S)
+{
+    if (S->Scans.TooMany)
+        throw EJPEG("The JPEG file has more than " + std::to_string(MaxJpegScans) +
+                    " scans; no encoder makes so many, so it is refused.");
+    RaiseJpegError(S->Trap);
+}
+
 }  // namespace
 
 TJpegDecompressor::TJpegDecompressor(const uint8_t* Data, size_t Size)
     : State(new TJpegDecompressState)
 {
     if (!CreateStep(State.get(), Data, Size))
-        RaiseJpegError(State->Trap);
+        RaiseStepError(State.get());
 }
 
 TJpegDecompressor::TJpegDecompressor(const TFileHead& Head)
@@ -157,41 +177,21 @@ TJpegDecompressor::TJpegDecompressor(const TFileHead& Head)
 {
     State->FileSource = std::make_unique<TJpegFileSource>(Head);
     if (!CreateStep(State.get(), nullptr, 0))
-        RaiseJpegError(State->Trap);
+        RaiseStepError(State.get());
 }
 
 TJpegDecompressor::~TJpegDecompressor() = default;
 
-void TJpegDecompressor::KeepMetadataMarkers()
+void TJpegDecompressor::KeepMetadataMarkers(TJpegMetadataMarkers& Markers)
 {
-    if (!KeepMarkersStep(State.get()))
-        RaiseJpegError(State->Trap);
+    if (!KeepMarkersStep(State.get(), &Markers))
+        RaiseStepError(State.get());
 }
 
 void TJpegDecompressor::ReadHeader()
 {
     if (!ReadHeaderStep(State.get()))
-        RaiseJpegError(State->Trap);
-}
-
-std::vector<std::span<const uint8_t>> TJpegDecompressor::KeptMarkers(int Marker) const
-{
-    std::vector<std::span<const uint8_t>> Kept;
-    for (jpeg_saved_marker_ptr M = State->Info.marker_list; M; M = M->next)
-        if (M->marker == Marker)
-            Kept.emplace_back(M->data, M->data_length);
-    return Kept;
-}
-
-std::vector<uint8_t> TJpegDecompressor::IccProfile()
-{
-    JOCTET* Profile = nullptr;
-    unsigned Length = 0;
-    const bool Read = IccProfileStep(State.get(), &Profile, &Length);
-    const std::unique_ptr<JOCTET, decltype(&std::free)> Owned(Profile, &std::free);
-    if (!Read)
-        RaiseJpegError(State->Trap);
-    return std::vector<uint8_t>(Profile, Profile + Length);
+        RaiseStepError(State.get());
 }
 
 int TJpegDecompressor::Width() const
@@ -225,7 +225,7 @@ void TJpegDecompressor::CheckStart()
 void TJpegDecompressor::Start()
 {
     if (!StartStep(State.get()))
-        RaiseJpegError(State->Trap);
+        RaiseStepError(State.get());
 }
 
 TJpegRows TJpegDecompressor::Rows() const
@@ -254,14 +254,14 @@ int TJpegDecompressor::ReadRows(uint8_t* const* Rows, int Count)
 {
     int Done = 0;
     if (!ReadRowsStep(State.get(), Rows, Count, &Done))
-        RaiseJpegError(State->Trap);
+        RaiseStepError(State.get());
     return Done;
 }
 
 void TJpegDecompressor::Finish()
 {
     if (!FinishStep(State.get()))
-        RaiseJpegError(State->Trap);
+        RaiseStepError(State.get());
 }
 
 std::vector<std::string> TJpegDecompressor::Warnings() const

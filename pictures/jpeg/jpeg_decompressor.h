@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -20,8 +19,15 @@ enum class TJpegRows {
     Cmyk,       // 4 bytes per pixel: cyan, magenta, yellow, black, Adobe-inverted
 };
 
+// The most scans a file may have. No encoder makes more than a few dozen,
+// and each scan of a progressive file passes over the whole picture once
+// more: a file of repeated scans would cost time out of all proportion to
+// its size.
+constexpr int MaxJpegScans = 500;
+
 struct TJpegDecompressState;
 class TFileHead;
+class TJpegMetadataMarkers;
 
 class TJpegDecompressor {
 public:
@@ -34,19 +40,12 @@ public:
     TJpegDecompressor(const TJpegDecompressor&) = delete;
     TJpegDecompressor& operator=(const TJpegDecompressor&) = delete;
 
-    // Keeps the APP1 and APP2 markers that reading the header passes, each
-    // whole, for KeptMarkers and IccProfile (before ReadHeader). Raises EJPEG.
-    void KeepMetadataMarkers();
+    // Hands the APP1 and APP2 markers that reading the header passes to
+    // Markers, which must outlive the header's reading (before ReadHeader).
+    // Raises EJPEG.
+    void KeepMetadataMarkers(TJpegMetadataMarkers& Markers);
     // Reads the header, from the first byte of the data. Raises EJPEG.
     void ReadHeader();
-    // The payloads of the kept markers of one kind (JPEG_APP0 + n), in the
-    // order of the data (after ReadHeader); they live as long as the
-    // decompressor.
-    std::vector<std::span<const uint8_t>> KeptMarkers(int Marker) const;
-    // The ICC profile pieced together from the kept APP2 markers (after
-    // ReadHeader); empty when there is none or its pieces do not agree, which
-    // libjpeg warns about. Raises EJPEG.
-    std::vector<uint8_t> IccProfile();
     int Width() const;
     int Height() const;
     // The file has one gray channel.
@@ -54,10 +53,12 @@ public:
     // The data is arithmetic coded.
     bool Arithmetic() const;
 
-    // Starts decompression (after ReadHeader). Raises EJPEG, also for a file
-    // whose colours cannot be turned into 24-bit or gray pixels, and with
-    // libjpeg's code for a premature end of input for one whose data after
-    // the header is shorter than the least its picture can be coded in.
+    // Starts decompression (after ReadHeader); libjpeg reads every scan of a
+    // file of several here. Raises EJPEG, also for a file whose colours
+    // cannot be turned into 24-bit or gray pixels, for one of more than
+    // MaxJpegScans scans, and with libjpeg's code for a premature end of
+    // input for one whose data after the header is shorter than the least
+    // its picture can be coded in.
     void Start();
     // Raises what Start raises before libjpeg sets memory aside for the
     // picture, without starting (after ReadHeader).

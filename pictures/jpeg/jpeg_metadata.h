@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 struct TJpegMetadata {
@@ -25,5 +26,7 @@ constexpr size_t MaxIccBytes = size_t(255) * (65533 - 14);
 // The metadata of JPEG data, read no further than the header: data whose
 // header cannot be read gives none, and ICC markers that do not agree with
 // each other (a piece missing, repeated or numbered beyond the count) give no
-// profile. Never raises for bad data.
-TJpegMetadata ReadJpegMetadata(std::span<const uint8_t> Data);
+// profile. Of a header with more APP1 and APP2 markers than
+// TJpegMetadataMarkers::MaxMarkers, the rest are skipped, and one line that
+// says so is added to Warnings, when given. Never raises for bad data.
+TJpegMetadata ReadJpegMetadata(std::span<const uint8_t> Data, std::vector<std::string>* Warnings = nullptr);

@@ -173,6 +173,27 @@ TEST_F(BatchPhotos, DamagedExifIsAWarningAndThePictureIsTakenAsStored)
     EXPECT_EQ(B.Height(), 32);
 }
 
+// Metadata markers past the first 1000 are skipped with one warning; the
+// EXIF block before them is carried over.
+TEST_F(BatchPhotos, MarkersPastAThousandAreSkippedWithOneWarning)
+{
+    const TBytes Bytes = EncodeJpeg(Quarters(), 100, {MakeExif({}), {}});
+    // SOI, then JFIF's APP0 of 16 bytes, then the EXIF block's APP1.
+    ASSERT_EQ(Bytes[21], 0xE1);
+    const auto AfterExif = Bytes.begin() + 22 + (long(Bytes[22]) << 8 | Bytes[23]);
+    TBytes Many(Bytes.begin(), AfterExif);
+    for (int I = 0; I < 5000; ++I)
+        Many.insert(Many.end(), {0xFF, 0xE1, 0x00, 0x02});
+    Many.insert(Many.end(), AfterExif, Bytes.end());
+    WriteBytes(In() / "many.jpg", Many);
+    const TRun Run = RunBatchProgram("--keep-metadata " + Quoted(In()), Root.Path());
+    EXPECT_EQ(Run.Status, 0) << Run.Err;
+    EXPECT_NE(Run.Err.find("many.jpg: more than 1000 metadata markers (APP1, APP2); the rest skipped"),
+              std::string::npos)
+        << Run.Err;
+    EXPECT_FALSE(ReadJpegMetadata(ReadBytes(In() / "jpg" / "many.jpg")).Exif.empty());
+}
+
 // A picture smaller than the box keeps its size: in the middle of the box with
 // Center, alone without; pictures larger than the box are scaled as before.
 TEST_F(BatchPhotos, ShrinkOnlyKeepsASmallPictureItsSize)

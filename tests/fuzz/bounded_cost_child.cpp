@@ -2,7 +2,8 @@
 // file list's click loads it, rendered into the default box, and written as
 // BMP and as JPEG into OUTPUT_FOLDER's "bmp" and "jpg" subfolders. The
 // bounded-cost test runs it once per input and measures what it costs.
-// Usage: bounded_cost_child FILE OUTPUT_FOLDER
+// Usage: bounded_cost_child FILE OUTPUT_FOLDER [--photo]
+// --photo loads with the photo options (--auto-orient, --keep-metadata).
 // Exit status: 0 written; 1 refused with a message, which goes to standard
 // output; 2 memory ran out, which a refusal must never rely on; 3 usage.
 // Its last line of output is its peak of resident memory, the system's
@@ -24,10 +25,12 @@
 namespace {
 
 // Loads, renders and writes File; gives the exit status.
-int MakePictures(const std::string& File, const std::string& Folder)
+int MakePictures(const std::string& File, const std::string& Folder, bool Photo)
 {
     const std::string Name = std::filesystem::path(File).filename().string();
-    const TScaleOptions Options;
+    TScaleOptions Options;
+    Options.AutoOrient = Photo;
+    Options.KeepMetadata = Photo;
     try {
         TPicture Preview = RenderPicture(LoadPicture(File, Options), Options).Preview;
         MakePicture(Preview, Folder, Name, false, Options.Quality);
@@ -60,11 +63,12 @@ void PrintPeakMemory()
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fputs("usage: bounded_cost_child FILE OUTPUT_FOLDER\n", stderr);
+    const bool Photo = argc == 4 && std::string(argv[3]) == "--photo";
+    if (argc != 3 && !Photo) {
+        std::fputs("usage: bounded_cost_child FILE OUTPUT_FOLDER [--photo]\n", stderr);
         return 3;
     }
-    const int Status = MakePictures(argv[1], argv[2]);
+    const int Status = MakePictures(argv[1], argv[2], Photo);
     PrintPeakMemory();
     return Status;
 }

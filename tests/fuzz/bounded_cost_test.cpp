@@ -40,10 +40,11 @@ struct TCost {
     std::string Output;  // what it printed: the message of a refusal
 };
 
-// Runs the child on File, catching its output. A runaway is stopped well past
+// Runs the child on File, with the photo options when Photo, catching its
+// output. A runaway is stopped well past
 // the limits: by the processor time it takes, by the time it runs, and, where
 // no sanitizer needs vast address space, by the memory it maps.
-TCost RunChild(const std::string& File, const std::string& Folder)
+TCost RunChild(const std::string& File, const std::string& Folder, bool Photo)
 {
     int Pipe[2];
     if (::pipe2(Pipe, O_CLOEXEC) != 0)
@@ -52,8 +53,9 @@ TCost RunChild(const std::string& File, const std::string& Folder)
     posix_spawn_file_actions_init(&Actions);
     posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDOUT_FILENO);
     const std::string Program = KELVANE_COST_CHILD;
+    char PhotoOption[] = "--photo";
     char* const Arguments[] = {const_cast<char*>(Program.c_str()), const_cast<char*>(File.c_str()),
-                               const_cast<char*>(Folder.c_str()), nullptr};
+                               const_cast<char*>(Folder.c_str()), Photo ? PhotoOption : nullptr, nullptr};
     pid_t Child = -1;
     const int Spawned = posix_spawn(&Child, Program.c_str(), &Actions, nullptr, Arguments, environ);
     posix_spawn_file_actions_destroy(&Actions);
@@ -107,7 +109,7 @@ public:
         SCOPED_TRACE(Input.Name);
         const std::string File = FFolder / ("input." + Input.Extension);
         PutInput(Input, File);
-        const TCost Cost = RunChild(File, FFolder.Path().string());
+        const TCost Cost = RunChild(File, FFolder.Path().string(), Input.Photo);
         // Written, or refused with a message; running out of memory or
         // crashing is neither.
         EXPECT_TRUE(Cost.Status == 0 || Cost.Status == 1) << "status " << Cost.Status << ": " << Cost.Output;

@@ -250,6 +250,16 @@ TBytes JpegAtTheLeastCodedSize(const std::string& File, int Width, int Height, s
     return Bytes;
 }
 
+// File with Count empty APP1 markers right after its SOI.
+TBytes WithEmptyApp1Markers(const TBytes& File, int Count)
+{
+    TBytes Bytes(File.begin(), File.begin() + 2);
+    for (int I = 0; I < Count; ++I)
+        Bytes.insert(Bytes.end(), {0xFF, 0xE1, 0x00, 0x02});
+    Bytes.insert(Bytes.end(), File.begin() + 2, File.end());
+    return Bytes;
+}
+
 // Width x Height pixels of 256 colours in runs of 63 and a shorter last run
 // in each line: the fewest bytes a line can take, but for a last run of one.
 TBytes PcxInRuns(int Width, int Height)
@@ -323,6 +333,13 @@ std::vector<TCostlyInput> NamedCases()
     };
     for (const auto& Case : AtTheLine)
         Inputs.push_back({Case.Name, Case.Extension, TCostlyInput::Bytes, Case.Bytes, 0, "", true});
+    Inputs.push_back({"progressive JPEG of 501 scans", "jpg", TCostlyInput::Bytes,
+                      WithSmallestScanRepeated(ReadBytes(Corpus("jpeg/cprog_raindrops_96x60.jpg")), 491), 0,
+                      "more than 500 scans"});
+    // libjpeg's own keeping of markers takes seconds for these.
+    Inputs.push_back({"JPEG of 80000 empty APP1 markers, with the photo options", "jpg", TCostlyInput::Bytes,
+                      WithEmptyApp1Markers(ReadBytes(Corpus("jpeg/c420_ladybird_96x60.jpg")), 80000), 0, "", true,
+                      true});
     for (const char* Extension : {"bmp", "pcx", "jpg"}) {
         Inputs.push_back({std::string("3 GB sparse file as .") + Extension, Extension, TCostlyInput::Sparse, {},
                           uint64_t(3) << 30, "The file is larger than"});

@@ -22,6 +22,7 @@ struct TCostlyInput {
     uint64_t SparseSize = 0;
     std::string Message;    // a text the refusal must hold; empty when any outcome will do
     bool Written = false;   // it must be written
+    bool Photo = false;     // loaded with the photo options, which read its metadata
 };
 
 // Hands each picture file of the corpus to Visit with its header's sizes set
@@ -31,8 +32,9 @@ void ForEachCorpusMutant(const std::function<void(const TCostlyInput&)>& Visit);
 
 // The small files that once claimed huge pictures, files with data enough for
 // pictures too large to work on, a file larger than any picture file,
-// /dev/zero in a picture file's place, and files that claim the largest
-// picture their data lets them.
+// /dev/zero in a picture file's place, files that claim the largest picture
+// their data lets them, a file of more scans than the limit, and one of very
+// many metadata markers.
 std::vector<TCostlyInput> NamedCases();
 
 // Puts Input at Path, whose name ends in its extension.

@@ -15,3 +15,8 @@ TJpegLayout FindJpegLayout(const std::vector<uint8_t>& File);
 
 // Sets the picture size in the frame header to Width x Height.
 void SetJpegSize(std::vector<uint8_t>& File, const TJpegLayout& Layout, int Width, int Height);
+
+// File with its smallest scan - from its SOS marker to the marker after its
+// coded data - copied Copies times more right after itself. libjpeg reads
+// a repeated scan with a warning, each copy a scan of its own.
+std::vector<uint8_t> WithSmallestScanRepeated(const std::vector<uint8_t>& File, int Copies);

@@ -266,6 +266,33 @@ TEST(JpegImage, DataShorterThanAnyCodingOfThePictureIsRefusedBeforeDecoding)
     }
 }
 
+// Each scan of a progressive file passes over the whole picture again: a file
+// of more than 500 scans is refused as libjpeg comes to the scan past them,
+// whether decoded from memory or loaded from a file.
+TEST(JpegImage, MoreThan500ScansAreRefused)
+{
+    // Ten scans, the smallest of them repeated: 500 decode, 501 do not.
+    const std::vector<uint8_t> File = ReadBytes(Corpus("jpeg/cprog_raindrops_96x60.jpg"));
+    EXPECT_EQ(DecodeJpeg(WithSmallestScanRepeated(File, 490)).Width(), 96);
+    const std::vector<uint8_t> TooMany = WithSmallestScanRepeated(File, 491);
+    const std::string Refusal = "The JPEG file has more than 500 scans; no encoder makes so many, so it is refused.";
+    try {
+        DecodeJpeg(TooMany);
+        ADD_FAILURE() << "decoded";
+    } catch (const EJPEG& E) {
+        EXPECT_EQ(E.what(), Refusal);
+    }
+    TTempFolder Folder;
+    WriteBytes(Folder / "scans.jpg", TooMany);
+    TPicture Picture;
+    try {
+        LoadPictureFile(Picture, Folder / "scans.jpg");
+        ADD_FAILURE() << "loaded";
+    } catch (const EJPEG& E) {
+        EXPECT_EQ(E.what(), Refusal);
+    }
+}
+
 TEST(JpegImage, ArithmeticCodingIsNotHeldToTheLeastCodedSize)
 {
     // A flat picture codes to a handful of bytes, whatever its size.

@@ -231,6 +231,48 @@ TEST(JpegMetadata, DataWithoutAReadableHeaderHasNoMetadata)
     EXPECT_TRUE(Plain.Icc.empty());
 }
 
+// Past 1000 APP1 and APP2 markers the rest are skipped unread, with one
+// warning: empty markers after the metadata leave it whole, and the metadata
+// is read up to the 1000th marker. The EXIF block and the profile's three
+// pieces are four markers.
+TEST(JpegMetadata, MarkersPastAThousandAreSkippedWithOneWarning)
+{
+    const TBytes Exif = MakeExif({});
+    const TBytes Profile = FakeProfile(150000);
+    const TBytes Jpeg = EncodeJpeg(Tiny(), 75, {Exif, Profile});
+    size_t AfterMetadata = 0;
+    for (const TSegment& S : Segments(Jpeg))
+        if (S.Code == 0xE1 || S.Code == 0xE2)
+            AfterMetadata = S.Start + S.Length;
+    const TBytes EmptyApp1 = {0xFF, 0xE1, 0x00, 0x02};
+    struct Case {
+        const char* Name;
+        size_t At;
+        int Count;  // empty APP1 markers put in at At
+        bool Exif, Icc;
+    };
+    const Case Cases[] = {
+        {"none", 2, 0, true, true},
+        {"50000 after the metadata", AfterMetadata, 50000, true, true},
+        {"996 before, the last profile piece the 1000th marker", 2, 996, true, true},
+        {"997 before, the last profile piece skipped", 2, 997, true, false},
+        {"1000 before", 2, 1000, false, false},
+    };
+    const std::string Skipped = "more than 1000 metadata markers (APP1, APP2); the rest skipped";
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TBytes Many(Jpeg.begin(), Jpeg.begin() + long(C.At));
+        for (int I = 0; I < C.Count; ++I)
+            Many.insert(Many.end(), EmptyApp1.begin(), EmptyApp1.end());
+        Many.insert(Many.end(), Jpeg.begin() + long(C.At), Jpeg.end());
+        std::vector<std::string> Warnings;
+        const TJpegMetadata Read = ReadJpegMetadata(Many, &Warnings);
+        EXPECT_TRUE(Read.Exif == (C.Exif ? Exif : TBytes{}));
+        EXPECT_TRUE(Read.Icc == (C.Icc ? Profile : TBytes{}));
+        EXPECT_EQ(Warnings, C.Count + 4 > 1000 ? std::vector<std::string>{Skipped} : std::vector<std::string>{});
+    }
+}
+
 TEST(JpegMetadata, TheLimitsOfTheMarkers)
 {
     // The largest profile takes 255 markers and comes back whole.
