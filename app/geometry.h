@@ -28,6 +28,9 @@ struct TScaleOptions {
     bool AutoOrient = false;    // a JPEG's EXIF orientation is applied to the loaded picture
     bool ShrinkOnly = false;    // the result is never larger than the source in either direction
     bool KeepMetadata = false;  // a JPEG result carries the JPEG source's EXIF data and colour profile
+    // A JPEG picture far larger than its file is read as any other (a trusted
+    // file); otherwise it is refused before it is decoded.
+    bool LargeJpeg = false;
 };
 
 // Where the result lands in the box. Offsets are negative where the result is

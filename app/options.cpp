@@ -48,6 +48,9 @@ const TScaleOption Table[] = {
      .Help = "never make a picture larger than it is, in either direction"},
     {.Name = "KeepMetadata", .Member = &TScaleOptions::KeepMetadata, .Flag = "--keep-metadata",
      .Help = "copy a JPEG picture's EXIF data and colour profile into\nits JPEG result"},
+    {.Name = "LargeJpeg", .Member = &TScaleOptions::LargeJpeg, .StoredKey = "LargeJpeg", .Control = "cbLargeJpeg",
+     .Flag = "--large-jpeg",
+     .Help = "read a JPEG picture however large against its file (only\nfor files you trust)"},
 };
 
 }  // namespace

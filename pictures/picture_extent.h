@@ -2,11 +2,19 @@
 // headers and its length alone, before any memory is set aside for pixels.
 #pragma once
 
+#include <cstdint>
+
 class TFileHead;
 
 struct TPictureExtent {
     int Width = 0;
     int Height = 0;
+    // The memory decoding the picture and making its source buffer takes,
+    // where the reader tells it (a JPEG reader does: its data can claim far
+    // more than it holds); 0 where it does not.
+    uint64_t DecodedBytes = 0;
+    // The file's length (TPictureFile::ClaimedExtent tells it).
+    uint64_t FileBytes = 0;
 
     friend bool operator==(const TPictureExtent&, const TPictureExtent&) = default;
 };

@@ -42,9 +42,12 @@ std::optional<TPictureExtent> TPictureFile::ClaimedExtent() const
     if (!FFormat->ReadExtent || Head.Length() > uint64_t(MaxPictureFileBytes))
         return std::nullopt;
     try {
-        const TPictureExtent Extent = FFormat->ReadExtent(Head);
+        TPictureExtent Extent = FFormat->ReadExtent(Head);
         // An empty bitmap sends loading on to the JPEG decoder.
-        return Extent == TPictureExtent{} ? ReadJpegExtent(Head) : Extent;
+        if (Extent == TPictureExtent{})
+            Extent = ReadJpegExtent(Head);
+        Extent.FileBytes = Head.Length();
+        return Extent;
     } catch (const EError&) {
     } catch (const std::system_error&) {
     }

@@ -35,6 +35,9 @@ const std::vector<TStoredValue>& Order()
         Own(TStoredItem::Dir, "Dir"),
         Kept(&TScaleOptions::BoxWidth),
         Kept(&TScaleOptions::BoxHeight),
+        // Values added since, each after those before it, so that a file
+        // written before a value was added is read whole.
+        Kept(&TScaleOptions::LargeJpeg),
     };
     return Values;
 }

@@ -173,6 +173,7 @@ private:
     QCheckBox* cbFlop;
     QCheckBox* cbTile;
     QCheckBox* cbGray;
+    QCheckBox* cbLargeJpeg;
     QRadioButton* rb0;
     QRadioButton* rb90;
     QRadioButton* rb270;

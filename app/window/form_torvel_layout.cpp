@@ -159,6 +159,11 @@ void TFormTorvel::BuildControls()
     cbFlop = CheckBox("cbFlop", "Flop ");
     cbTile = CheckBox("cbTile", "Tile  ");
     cbGray = CheckBox("cbGray", "Gray ");
+    cbLargeJpeg = CheckBox("cbLargeJpeg", "Large JPEG");
+    cbLargeJpeg->setToolTip("Read a JPEG picture however large it is against its file.\n"
+                            "Without it, such a picture is refused before it is decoded, as a\n"
+                            "file made to take much memory and time would be. Check it only\n"
+                            "for files you trust.");
     rb0 = RadioButton("rb0", "None");
     rb90 = RadioButton("rb90", "90 CW");
     rb270 = RadioButton("rb270", "90 CCW");
@@ -170,6 +175,7 @@ void TFormTorvel::BuildControls()
     for (QCheckBox* Box : {cbFlip, cbFlop, cbTile, cbGray}) Utils->addWidget(Box, Row++, 0);
     Row = 0;
     for (QRadioButton* Button : {rb0, rb90, rb270, rb180}) Utils->addWidget(Button, Row++, 1);
+    Utils->addWidget(cbLargeJpeg, Row, 0, 1, 2);
 
     auto* Tools = new QHBoxLayout;
     Tools->setContentsMargins(4, 2, 4, 4);
@@ -240,7 +246,7 @@ void TFormTorvel::BuildControls()
     QList<QWidget*> TabOrder{sbAbout, bMake1, bMakeAll, bDIR, seX, seY, cbCenter, cbFit, cbFilter};
     for (QRadioButton* Item : rgPrior->findChildren<QRadioButton*>()) TabOrder << Item;
     TabOrder << QList<QWidget*>{cbJPG, TrackBar1, seSpray, seQuality, cbFlip, cbFlop, cbTile,
-                                cbGray, rb0, rb90, rb270, rb180, FileBox, ScrollBox1};
+                                cbGray, rb0, rb90, rb270, rb180, cbLargeJpeg, FileBox, ScrollBox1};
     for (qsizetype I = 1; I < TabOrder.size(); ++I) setTabOrder(TabOrder[I - 1], TabOrder[I]);
     bMake1->setFocus();
 }

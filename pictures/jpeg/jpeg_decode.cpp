@@ -62,7 +62,7 @@ TPictureExtent ReadJpegExtent(const TFileHead& Head)
     Decompressor.ReadHeader();
     CheckBitmapSize(Decompressor);
     Decompressor.CheckStart();
-    return TPictureExtent{Decompressor.Width(), Decompressor.Height()};
+    return TPictureExtent{Decompressor.Width(), Decompressor.Height(), Decompressor.DecodedBytes()};
 }
 
 TBitmap DecodeJpeg(std::span<const uint8_t> Data, std::vector<std::string>* Warnings)

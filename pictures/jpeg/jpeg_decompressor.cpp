@@ -93,6 +93,14 @@ bool ReadHeaderStep(TJpegDecompressState* S)
     return true;
 }
 
+bool DecodedBytesStep(TJpegDecompressState* S, uint64_t* Bytes)
+{
+    if (setjmp(S->Trap.Jump))
+        return false;
+    *Bytes = DecodedBytes(S->Info);
+    return true;
+}
+
 // libjpeg's code for what Start refuses after the header, before libjpeg sets
 // memory aside for the picture; 0 for nothing.
 int StartRefusal(const TJpegDecompressState* S)
@@ -212,6 +220,14 @@ bool TJpegDecompressor::Gray() const
 bool TJpegDecompressor::Arithmetic() const
 {
     return State->Info.arith_code;
+}
+
+uint64_t TJpegDecompressor::DecodedBytes()
+{
+    uint64_t Bytes = 0;
+    if (!DecodedBytesStep(State.get(), &Bytes))
+        RaiseJpegError(State->Trap);
+    return Bytes;
 }
 
 void TJpegDecompressor::CheckStart()

@@ -52,6 +52,9 @@ public:
     bool Gray() const;
     // The data is arithmetic coded.
     bool Arithmetic() const;
+    // The memory decoding the picture takes (see DecodedBytes in
+    // jpeg_least_coded_size.h; after ReadHeader). Raises EJPEG.
+    uint64_t DecodedBytes();
 
     // Starts decompression (after ReadHeader); libjpeg reads every scan of a
     // file of several here. Raises EJPEG, also for a file whose colours

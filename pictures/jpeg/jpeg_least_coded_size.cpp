@@ -31,3 +31,17 @@ uint64_t LeastCodedBytes(const jpeg_decompress_struct& Info)
         Blocks += uint64_t(Info.comp_info[C].width_in_blocks) * Info.comp_info[C].height_in_blocks;
     return (Blocks + 7) / 8;
 }
+
+uint64_t DecodedBytes(const jpeg_decompress_struct& Info)
+{
+    const uint64_t Pixels = uint64_t(Info.image_width) * Info.image_height;
+    // A gray bitmap of one byte a pixel and the source buffer of three made
+    // from it; a colour bitmap whose memory the source buffer takes over.
+    uint64_t Bytes = Pixels * (Info.out_color_space == JCS_GRAYSCALE ? 4 : 3);
+    if (jpeg_has_multiple_scans(const_cast<jpeg_decompress_struct*>(&Info))) {
+        for (int C = 0; C < Info.num_components; ++C)
+            Bytes += uint64_t(Info.comp_info[C].width_in_blocks) * Info.comp_info[C].height_in_blocks * DCTSIZE2 *
+                     sizeof(JCOEF);
+    }
+    return Bytes;
+}

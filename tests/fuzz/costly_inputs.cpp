@@ -239,6 +239,14 @@ TBytes BmpRunsOfTheLargestPicture()
     return File;
 }
 
+// A corpus JPEG file, whole, claiming Width x Height.
+TBytes JpegWithSize(const std::string& File, int Width, int Height)
+{
+    TBytes Bytes = ReadBytes(Corpus(File));
+    SetJpegSize(Bytes, FindJpegLayout(Bytes), Width, Height);
+    return Bytes;
+}
+
 // A corpus JPEG file claiming Width x Height, its coded data cut or filled out
 // with zeros to LeastBytes: one bit for each block of each component.
 TBytes JpegAtTheLeastCodedSize(const std::string& File, int Width, int Height, size_t LeastBytes)
@@ -317,6 +325,18 @@ std::vector<TCostlyInput> NamedCases()
          "A picture of 46000x46000 pixels needs 6348000000 bytes of memory"},
         {"PCX of 30000x30000 in runs of 63", "pcx", TCostlyInput::Bytes, PcxInRuns(30000, 30000), 0,
          "A picture of 30000x30000 pixels needs 2700000000 bytes of memory"},
+        // Pictures that could be held but whose decoding would cost far more
+        // than their files hold: refused before they are decoded.
+        {"arithmetic JPEG of 1.6 KB claiming 26000x26000", "jpg", TCostlyInput::Bytes,
+         JpegWithSize("jpeg/arith_raindrops_96x60.jpg", 26000, 26000), 0, "claims 26000x26000 pixels"},
+        {"arithmetic gray JPEG of 1.4 KB claiming 26000x26000", "jpg", TCostlyInput::Bytes,
+         JpegWithSize("jpeg/arith_gray_raindrops_96x60.jpg", 26000, 26000), 0, "claims 26000x26000 pixels"},
+        {"gray JPEG of 16000x16000 in 1 MiB", "jpg", TCostlyInput::Bytes,
+         JpegAtTheLeastCodedSize("jpeg/gray_dune_96x60.jpg", 16000, 16000, 1 << 20), 0,
+         "claims 16000x16000 pixels"},
+        {"progressive JPEG of 16000x16000 in its least coded size", "jpg", TCostlyInput::Bytes,
+         JpegAtTheLeastCodedSize("jpeg/cprog_raindrops_96x60.jpg", 16000, 16000, 16000 / 16 * 16000 / 16 * 6 / 8), 0,
+         "claims 16000x16000 pixels"},
     };
     const struct {
         const char* Name;
@@ -329,6 +349,9 @@ std::vector<TCostlyInput> NamedCases()
          JpegAtTheLeastCodedSize("jpeg/gray_dune_96x60.jpg", 2048, 2048, 8192)},
         {"progressive JPEG of 2048x2048 in 12288 bytes", "jpg",
          JpegAtTheLeastCodedSize("jpeg/cprog_raindrops_96x60.jpg", 2048, 2048, 12288)},
+        // Just under the memory any file may take (128 MiB), in a few bytes.
+        {"arithmetic JPEG of 1.6 KB claiming 6000x7400", "jpg",
+         JpegWithSize("jpeg/arith_raindrops_96x60.jpg", 6000, 7400)},
         {"PCX of 2016x2016 in runs of 63", "pcx", PcxInRuns(2016, 2016)},
     };
     for (const auto& Case : AtTheLine)

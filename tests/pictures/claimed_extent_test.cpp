@@ -89,8 +89,11 @@ TEST(ClaimedExtent, ReadsAJpegHeaderOverManyBlocks)
 
     const std::optional<TPictureExtent> Claimed = TPictureFile(File).ClaimedExtent();
     ASSERT_TRUE(Claimed);
-    EXPECT_EQ(*Claimed, (TPictureExtent{99, 75}));
-    EXPECT_EQ(LoadedSize(File), Claimed);
+    EXPECT_EQ(Claimed->Width, 99);
+    EXPECT_EQ(Claimed->Height, 75);
+    EXPECT_EQ(Claimed->FileBytes, Jpeg.size());
+    // A 99 x 75 colour bitmap whose memory the source buffer takes over.
+    EXPECT_EQ(Claimed->DecodedBytes, 99u * 75u * 3u);
 }
 
 }  // namespace

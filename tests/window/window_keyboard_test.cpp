@@ -121,7 +121,8 @@ TEST_F(WindowKeyboardTest, TabGoesRoundEveryControlInOrderAndMarksTheFocus)
     // group of radio buttons is one stop at its chosen button.
     EXPECT_EQ(Round, QStringList({"ScrollBox1", "sbAbout", "bMake1",   "bMakeAll", "bDIR",   "seX",       "seY",
                                   "cbCenter",   "cbFit",   "cbFilter", "N",        "cbJPG",  "TrackBar1", "seSpray",
-                                  "seQuality",  "cbFlip",  "cbFlop",   "cbTile",   "cbGray", "rb0"}));
+                                  "seQuality",  "cbFlip",  "cbFlop",   "cbTile",   "cbGray", "rb0",
+                                  "cbLargeJpeg"}));
 
     // Nothing that takes the focus is left out.
     std::set<QString> Reached(Round.begin(), Round.end());

@@ -32,6 +32,7 @@ TEST(JpegCorpus, ColourFilesDecodeAsDjpegDoes)
         {"jpeg/c420_ladybird_99x75.jpg", "jpeg/ref/c420_ladybird_99x75.ppm"},
         {"jpeg/c420_ladybird_1x1.jpg", "jpeg/ref/c420_ladybird_1x1.ppm"},
         {"jpeg/cprog_raindrops_96x60.jpg", "jpeg/ref/cprog_raindrops_96x60.ppm"},
+        {"jpeg/arith_raindrops_96x60.jpg", "jpeg/ref/arith_raindrops_96x60.ppm"},
         {"jpeg/crst_garden_96x60.jpg", "jpeg/ref/crst_garden_96x60.ppm"},
         {"jpeg/crst3b_444_ladybird_99x75.jpg", "jpeg/ref/crst3b_444_ladybird_99x75.ppm"},
         {"jpeg/crst3b_444_ladybird_99x75_junk.jpg", "jpeg/ref/crst3b_444_ladybird_99x75.ppm"},
