@@ -1,6 +1,7 @@
 #include "app/decoded_cost.h"
 
 #include <cstdio>
+#include <string>
 
 #include "pixel/errors.h"
 
@@ -23,12 +24,12 @@ std::string Amount(uint64_t Bytes)
 
 }  // namespace
 
-void CheckDecodedCost(const TPictureExtent& Claimed, const std::string& File, const TScaleOptions& Options)
+void CheckDecodedCost(const TPictureExtent& Claimed, const TScaleOptions& Options)
 {
     if (Options.LargeJpeg || Claimed.DecodedBytes <= MaxFreeDecodedBytes ||
         Claimed.DecodedBytes / MaxDecodedBytesPerFileByte <= Claimed.FileBytes)
         return;
-    throw EPictureTooLarge("The picture \"" + File + "\" claims " + std::to_string(Claimed.Width) + "x" +
+    throw EPictureTooLarge("The picture claims " + std::to_string(Claimed.Width) + "x" +
                            std::to_string(Claimed.Height) + " pixels, which would take " +
                            Amount(Claimed.DecodedBytes) + " of memory to decode from a file of " +
                            Amount(Claimed.FileBytes) +

@@ -14,7 +14,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "app/geometry.h"
 #include "pictures/picture_extent.h"
@@ -22,7 +21,7 @@
 inline constexpr uint64_t MaxFreeDecodedBytes = uint64_t(128) << 20;
 inline constexpr uint64_t MaxDecodedBytesPerFileByte = 100;
 
-// Raises EPictureTooLarge, naming File, the picture's size, the memory and
-// the file's length and how to allow it, when Claimed breaks the rule and
-// Options do not lift it.
-void CheckDecodedCost(const TPictureExtent& Claimed, const std::string& File, const TScaleOptions& Options);
+// Raises EPictureTooLarge, naming the picture's size, the memory, the file's
+// length and how to allow it (the caller names the file), when Claimed
+// breaks the rule and Options do not lift it.
+void CheckDecodedCost(const TPictureExtent& Claimed, const TScaleOptions& Options);

@@ -42,14 +42,13 @@ TFileMetadata ReadFileMetadata(TPictureFile& File, bool AutoOrient)
 // Refuses, before anything is decoded, a picture whose claimed size could
 // not be worked on: its result under Options or its source buffer too large,
 // or its decoding too costly against its file.
-void CheckClaimed(const std::optional<TPictureExtent>& Claimed, bool Turned, const TScaleOptions& Options,
-                  const std::string& File)
+void CheckClaimed(const std::optional<TPictureExtent>& Claimed, bool Turned, const TScaleOptions& Options)
 {
     if (!Claimed || Claimed->Width <= 0 || Claimed->Height <= 0)
         return;
     CheckResultSize(Turned ? Claimed->Height : Claimed->Width, Turned ? Claimed->Width : Claimed->Height, Options);
     TFastBmp::CheckSize(Claimed->Width, Claimed->Height);
-    CheckDecodedCost(*Claimed, File, Options);
+    CheckDecodedCost(*Claimed, Options);
 }
 
 // The source buffer of a freshly loaded picture. Unless the loaded picture
@@ -105,7 +104,7 @@ TLoadedPicture TPictureLoader::Load(const std::string& File, const TScaleOptions
     // A file loaded with the photo options is read afresh each time.
     const bool Photo = Options.AutoOrient || Options.KeepMetadata;
     if (const TDecodedSource::TDecoded* Kept = Photo ? nullptr : FKept.Find(File)) {
-        CheckClaimed(Kept->Claimed, false, Options, File);
+        CheckClaimed(Kept->Claimed, false, Options);
         Loaded.Warnings = AtMostTwoLines(Kept->LoadInto(Loaded.Picture));
         Loaded.Source = Kept->Source;
         Loaded.Decoded = false;
@@ -118,10 +117,10 @@ TLoadedPicture TPictureLoader::Load(const std::string& File, const TScaleOptions
     // Only the photo options need the file's bytes before its headers are
     // checked: its orientation decides which side is the width.
     if (!Photo)
-        CheckClaimed(Claimed, false, Options, File);
+        CheckClaimed(Claimed, false, Options);
     TFileMetadata Metadata = Photo ? ReadFileMetadata(Opened, Options.AutoOrient) : TFileMetadata{};
     if (Photo)
-        CheckClaimed(Claimed, Metadata.Turned(), Options, File);
+        CheckClaimed(Claimed, Metadata.Turned(), Options);
 
     try {
         Loaded.Warnings = LoadPictureFile(Loaded.Picture, Opened);

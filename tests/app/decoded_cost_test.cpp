@@ -32,12 +32,12 @@ TEST(DecodedCost, AFloorForEveryFileThenAHundredTimesTheFile)
         const TPictureExtent Claimed{20000, 20000, C.Decoded, C.File};
         TScaleOptions Options;
         if (C.Read) {
-            EXPECT_NO_THROW(CheckDecodedCost(Claimed, "a.jpg", Options)) << C.Decoded << " from " << C.File;
+            EXPECT_NO_THROW(CheckDecodedCost(Claimed, Options)) << C.Decoded << " from " << C.File;
         } else {
-            EXPECT_THROW(CheckDecodedCost(Claimed, "a.jpg", Options), EPictureTooLarge) << C.Decoded << " from " << C.File;
+            EXPECT_THROW(CheckDecodedCost(Claimed, Options), EPictureTooLarge) << C.Decoded << " from " << C.File;
         }
         Options.LargeJpeg = true;
-        EXPECT_NO_THROW(CheckDecodedCost(Claimed, "a.jpg", Options));
+        EXPECT_NO_THROW(CheckDecodedCost(Claimed, Options));
     }
 }
 
@@ -59,12 +59,10 @@ TEST(DecodedCost, AGrayPictureTooLargeForItsFileIsRefusedUnlessTrusted)
         LoadPicture(File, Options);
         FAIL() << "read";
     } catch (const EPictureTooLarge& E) {
-        EXPECT_STREQ(E.what(), ("The picture \"" + File +
-                                "\" claims 6000x6000 pixels, which would take 144 MB of memory to decode from a "
-                                "file of 71 KB: far more than any photograph, so it is refused as a file made to "
-                                "exhaust memory. If you trust the file, allow it with \"Large JPEG\" "
-                                "(kelvane-batch --large-jpeg).")
-                                   .c_str());
+        EXPECT_STREQ(E.what(), "The picture claims 6000x6000 pixels, which would take 144 MB of memory to decode "
+                               "from a file of 71 KB: far more than any photograph, so it is refused as a file made "
+                               "to exhaust memory. If you trust the file, allow it with \"Large JPEG\" "
+                               "(kelvane-batch --large-jpeg).");
     }
     Options.LargeJpeg = true;
     const TLoadedPicture Loaded = LoadPicture(File, Options);
