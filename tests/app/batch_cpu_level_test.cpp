@@ -82,13 +82,10 @@ TEST_P(BatchAtLevel, WritesTheFastestLevelsFiles)
 TFiles CorpusFilesWith(const std::string& Environment, const fs::path& Folder)
 {
     fs::create_directories(Folder);
-    for (const auto& Entry : fs::recursive_directory_iterator(Corpus(""))) {
-        const std::string Extension = Entry.path().extension().string();
-        if (!Entry.is_regular_file() || (Extension != ".bmp" && Extension != ".jpg" && Extension != ".pcx"))
-            continue;
-        std::string Name = fs::relative(Entry.path(), Corpus("")).string();
+    for (const fs::path& Picture : CorpusPictures()) {
+        std::string Name = fs::relative(Picture, Corpus("")).string();
         std::replace(Name.begin(), Name.end(), '/', '_');
-        fs::copy_file(Entry.path(), Folder / Name);
+        fs::copy_file(Picture, Folder / Name);
     }
     const std::string Command = Environment + " '" + KELVANE_BATCH_PROGRAM +
                                 "' --keep-going --bmp --width 160 --height 120 --sharpness 2 --spray 3 '" +

@@ -162,20 +162,6 @@ std::string Lower(std::string Text)
     return Text;
 }
 
-// The corpus's picture files by name, so the mutants come out in one order.
-std::vector<fs::path> CorpusPictures()
-{
-    std::vector<fs::path> Files;
-    for (const auto& Entry : fs::recursive_directory_iterator(Corpus("")))
-        if (Entry.is_regular_file()) {
-            const std::string Extension = Lower(Entry.path().extension().string());
-            if (Extension == ".bmp" || Extension == ".pcx" || Extension == ".jpg" || Extension == ".jpeg")
-                Files.push_back(Entry.path());
-        }
-    std::sort(Files.begin(), Files.end());
-    return Files;
-}
-
 TBytes BmpHeaderClaiming(int32_t Width, int32_t Height, uint16_t Bits)
 {
     TBytes File(54, 0);

@@ -4,8 +4,6 @@
 // its own error.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -35,14 +33,6 @@ std::optional<TPictureExtent> LoadedSize(const std::string& File)
     return TPictureExtent{Picture.Bitmap().Width(), Picture.Bitmap().Height()};
 }
 
-bool IsPictureFile(const fs::path& Path)
-{
-    std::string Extension = Path.extension().string();
-    std::transform(Extension.begin(), Extension.end(), Extension.begin(),
-                   [](unsigned char C) { return char(std::tolower(C)); });
-    return Extension == ".bmp" || Extension == ".pcx" || Extension == ".jpg" || Extension == ".jpeg";
-}
-
 TEST(ClaimedExtent, AgreesWithLoadingOverTheCorpus)
 {
     // Whole headers before data that runs out while it is decoded.
@@ -50,13 +40,11 @@ TEST(ClaimedExtent, AgreesWithLoadingOverTheCorpus)
                                                   "pcx/p8_netpbm_ladybird_99x75_truncated.pcx"};
     int Loaded = 0;
     int Refused = 0;
-    for (const auto& Entry : fs::recursive_directory_iterator(Corpus(""))) {
-        if (!Entry.is_regular_file() || !IsPictureFile(Entry.path()))
-            continue;
-        const std::string Name = fs::relative(Entry.path(), Corpus("")).string();
+    for (const fs::path& Path : CorpusPictures()) {
+        const std::string Name = fs::relative(Path, Corpus("")).string();
         SCOPED_TRACE(Name);
-        const std::optional<TPictureExtent> Claimed = TPictureFile(Entry.path()).ClaimedExtent();
-        const std::optional<TPictureExtent> Size = LoadedSize(Entry.path());
+        const std::optional<TPictureExtent> Claimed = TPictureFile(Path).ClaimedExtent();
+        const std::optional<TPictureExtent> Size = LoadedSize(Path);
         if (Size) {
             ++Loaded;
             ASSERT_TRUE(Claimed);

@@ -23,6 +23,28 @@ namespace {
 
 using namespace codec_test;
 
+// Decoding Bytes and loading them from a .jpg file both raise EJPEG with
+// Expected; gives the picture the load left.
+TPicture ExpectRefusedAlike(const std::vector<uint8_t>& Bytes, const std::string& Expected)
+{
+    try {
+        DecodeJpeg(Bytes);
+        ADD_FAILURE() << "decoded";
+    } catch (const EJPEG& E) {
+        EXPECT_EQ(E.what(), Expected);
+    }
+    TTempFolder Folder;
+    WriteBytes(Folder / "refused.jpg", Bytes);
+    TPicture Picture;
+    try {
+        LoadPictureFile(Picture, Folder / "refused.jpg");
+        ADD_FAILURE() << "loaded";
+    } catch (const EJPEG& E) {
+        EXPECT_EQ(E.what(), Expected);
+    }
+    return Picture;
+}
+
 TEST(JpegCorpus, ColourFilesDecodeAsDjpegDoes)
 {
     const std::pair<const char*, const char*> Cases[] = {
@@ -193,22 +215,8 @@ TEST(JpegImage, DecodingErrorsCarryLibjpegsMessageCodeAndLeaveAnEmptyIcon)
     EXPECT_EQ(ReadJpegHeader(File).Width, 96);
     const std::string Expected =
         "JPEG error #" + std::to_string(JERR_NO_QUANT_TABLE) + ": Quantization table 0x03 was not defined";
-    try {
-        DecodeJpeg(File);
-        ADD_FAILURE() << "decoded";
-    } catch (const EJPEG& E) {
-        EXPECT_EQ(E.what(), Expected);
-    }
     // Loading passes the first stage on the header and fails in the last.
-    TTempFolder Folder;
-    WriteBytes(Folder / "bad.jpg", File);
-    TPicture Picture;
-    try {
-        LoadPictureFile(Picture, Folder / "bad.jpg");
-        ADD_FAILURE() << "loaded";
-    } catch (const EJPEG& E) {
-        EXPECT_EQ(E.what(), Expected);
-    }
+    const TPicture Picture = ExpectRefusedAlike(File, Expected);
     EXPECT_NE(dynamic_cast<TIcon*>(Picture.Graphic()), nullptr);
 }
 
@@ -277,21 +285,7 @@ TEST(JpegImage, MoreThan500ScansAreRefused)
     EXPECT_EQ(DecodeJpeg(WithSmallestScanRepeated(File, 490)).Width(), 96);
     const std::vector<uint8_t> TooMany = WithSmallestScanRepeated(File, 491);
     const std::string Refusal = "The JPEG file has more than 500 scans; no encoder makes so many, so it is refused.";
-    try {
-        DecodeJpeg(TooMany);
-        ADD_FAILURE() << "decoded";
-    } catch (const EJPEG& E) {
-        EXPECT_EQ(E.what(), Refusal);
-    }
-    TTempFolder Folder;
-    WriteBytes(Folder / "scans.jpg", TooMany);
-    TPicture Picture;
-    try {
-        LoadPictureFile(Picture, Folder / "scans.jpg");
-        ADD_FAILURE() << "loaded";
-    } catch (const EJPEG& E) {
-        EXPECT_EQ(E.what(), Refusal);
-    }
+    ExpectRefusedAlike(TooMany, Refusal);
 }
 
 TEST(JpegImage, ArithmeticCodingIsNotHeldToTheLeastCodedSize)
