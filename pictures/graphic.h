@@ -1,10 +1,16 @@
 // TGraphic: one picture a TPicture can hold (a bitmap, an icon, JPEG data).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TStream;
+
+// The colour transparent pixels are laid over unless the user chooses
+// another: white.
+inline constexpr uint32_t DefaultBackground = 0xFFFFFF;
 
 class TGraphic {
 public:
@@ -18,6 +24,13 @@ public:
     // Writes the graphic in its own file format; a failed write leaves the
     // file that stood there before, or none.
     virtual void SaveToFile(const std::string& FileName) const = 0;
+    // The colour, 0xRRGGBB, that transparent pixels are laid over when the
+    // graphic is read next; only the readers of formats with transparency
+    // use it. White until set.
+    virtual void SetBackground(uint32_t /*Rgb*/) {}
+    // What the last reading warned about (damaged data read past, frames
+    // left out), in words a person understands; none by default.
+    virtual std::vector<std::string> Warnings() const { return {}; }
     // An independent copy in the graphic's own class.
     virtual std::unique_ptr<TGraphic> Clone() const = 0;
 };

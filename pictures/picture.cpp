@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/error.h"
 #include "pictures/errors.h"
 #include "pictures/jpeg/jpeg_image.h"
 #include "pictures/stream.h"
@@ -35,23 +36,30 @@ void TPicture::SaveToFile(const std::string& FileName) const
     FGraphic->SaveToFile(FileName);
 }
 
-std::vector<std::string> LoadPictureFile(TPicture& Picture, TPictureFile& File)
-{
-    return LoadPictureBytes(Picture, File.Format(), File.Bytes());
-}
+namespace {
 
-std::vector<std::string> LoadPictureBytes(TPicture& Picture, const TFileFormat& Format, std::span<const uint8_t> Bytes)
+// Reads Bytes with Format's class alone; the picture takes the graphic read.
+void LoadWith(TPicture& Picture, const TFileFormat& Format, std::span<const uint8_t> Bytes, uint32_t Background)
 {
     TStream Stream = TStream::Over(Bytes);
     std::unique_ptr<TGraphic> Fresh = Format.Create();
+    Fresh->SetBackground(Background);
     Fresh->LoadFromStream(Stream);
     Picture.SetGraphic(std::move(Fresh));
+}
+
+// Reads Bytes as the file's name says: with its extension's class, then,
+// when that gives no bitmap, as JPEG data.
+std::vector<std::string> LoadByName(TPicture& Picture, const TFileFormat& Format, std::span<const uint8_t> Bytes,
+                                    uint32_t Background)
+{
+    LoadWith(Picture, Format, Bytes, Background);
     if (!Picture.Bitmap().Empty())
-        return {};
+        return Picture.Graphic()->Warnings();
     // Nothing readable by the extension's class: try the file as JPEG data.
     Picture.Icon();
     TJPEGImage Jpeg;
-    Stream.Seek(0);
+    TStream Stream = TStream::Over(Bytes);
     Jpeg.LoadFromStream(Stream);
     // Decoded first, so that a failure leaves the empty icon; then the
     // picture's bitmap takes the decoded pixels over without a copy.
@@ -60,8 +68,36 @@ std::vector<std::string> LoadPictureBytes(TPicture& Picture, const TFileFormat& 
     return Jpeg.Warnings();
 }
 
-std::vector<std::string> LoadPictureFile(TPicture& Picture, const std::string& FileName)
+}  // namespace
+
+std::string ReadByContentWarning(const TFileFormat& Named, const TFileFormat& Content)
+{
+    return Content.Kind + " data under a ." + Named.Extension + " name; read as " + Content.Kind;
+}
+
+std::vector<std::string> LoadPictureFile(TPicture& Picture, TPictureFile& File, uint32_t Background)
+{
+    return LoadPictureBytes(Picture, File.Format(), File.Bytes(), Background);
+}
+
+std::vector<std::string> LoadPictureBytes(TPicture& Picture, const TFileFormat& Format, std::span<const uint8_t> Bytes,
+                                          uint32_t Background)
+{
+    try {
+        return LoadByName(Picture, Format, Bytes, Background);
+    } catch (const EError&) {
+        const TFileFormat* Content = PictureFormats().ByContent(Bytes);
+        if (!Content || Content->Kind == Format.Kind)
+            throw;
+        LoadWith(Picture, *Content, Bytes, Background);
+        std::vector<std::string> Warnings = Picture.Graphic()->Warnings();
+        Warnings.insert(Warnings.begin(), ReadByContentWarning(Format, *Content));
+        return Warnings;
+    }
+}
+
+std::vector<std::string> LoadPictureFile(TPicture& Picture, const std::string& FileName, uint32_t Background)
 {
     TPictureFile File(FileName);
-    return LoadPictureFile(Picture, File);
+    return LoadPictureFile(Picture, File, Background);
 }

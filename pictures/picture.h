@@ -40,12 +40,22 @@ private:
 // takes the new graphic only when the whole file was read, and on a failure
 // there keeps what it held. A file that gives no bitmap by its extension
 // (JPEG files, a 0-byte BMP) is decoded again, from the same bytes, as JPEG;
-// when that fails, the picture holds an empty icon. Gives the JPEG decoder's
-// warnings about damaged data that it read past (the picture is kept as far
-// as it was read); none for other files. Raises what opening File raised,
-// EFOpenError when it cannot be read, and whatever the reading class raises.
-std::vector<std::string> LoadPictureFile(TPicture& Picture, TPictureFile& File);
+// when that fails, the picture holds an empty icon. A file that fails so and
+// whose first bytes are the data of a format read by its content (a PNG file
+// named ".jpg") is read as that format instead, with a warning that says so.
+// Transparent pixels are laid over Background (0xRRGGBB). Gives the reader's
+// warnings: damaged data it read past (the picture is kept as far as it was
+// read), frames it left out. Raises what opening File raised, EFOpenError
+// when it cannot be read, and whatever the reading class raises.
+std::vector<std::string> LoadPictureFile(TPicture& Picture, TPictureFile& File,
+                                         uint32_t Background = DefaultBackground);
 // The same for a file's bytes held in memory, read as a file of Format.
-std::vector<std::string> LoadPictureBytes(TPicture& Picture, const TFileFormat& Format, std::span<const uint8_t> Bytes);
+std::vector<std::string> LoadPictureBytes(TPicture& Picture, const TFileFormat& Format, std::span<const uint8_t> Bytes,
+                                          uint32_t Background = DefaultBackground);
 // The same for the file FileName, opened here.
-std::vector<std::string> LoadPictureFile(TPicture& Picture, const std::string& FileName);
+std::vector<std::string> LoadPictureFile(TPicture& Picture, const std::string& FileName,
+                                         uint32_t Background = DefaultBackground);
+
+// The warning of a file read by its content under another format's name:
+// "PNG data under a .jpg name; read as PNG".
+std::string ReadByContentWarning(const TFileFormat& Named, const TFileFormat& Content);

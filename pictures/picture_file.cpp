@@ -28,6 +28,14 @@ TRegularFile Open(const std::string& FileName)
     }
 }
 
+// The format read by its content whose data the file begins with.
+const TFileFormat* ContentFormat(const TFileHead& Head)
+{
+    uint8_t First[ContentTestBytes];
+    const size_t Got = Head.Read(0, First);
+    return PictureFormats().ByContent(std::span<const uint8_t>(First, Got));
+}
+
 }  // namespace
 
 TPictureFile::TPictureFile(std::string FileName)
@@ -42,10 +50,20 @@ std::optional<TPictureExtent> TPictureFile::ClaimedExtent() const
     if (!FFormat->ReadExtent || Head.Length() > uint64_t(MaxPictureFileBytes))
         return std::nullopt;
     try {
-        TPictureExtent Extent = FFormat->ReadExtent(Head);
-        // An empty bitmap sends loading on to the JPEG decoder.
-        if (Extent == TPictureExtent{})
-            Extent = ReadJpegExtent(Head);
+        TPictureExtent Extent;
+        try {
+            Extent = FFormat->ReadExtent(Head);
+            // An empty bitmap sends loading on to the JPEG decoder.
+            if (Extent == TPictureExtent{})
+                Extent = ReadJpegExtent(Head);
+        } catch (const EError&) {
+            // Loading reads such a file by its content when it is of a format
+            // read so.
+            const TFileFormat* Content = ContentFormat(Head);
+            if (!Content || Content->Kind == FFormat->Kind || !Content->ReadExtent)
+                throw;
+            Extent = Content->ReadExtent(Head);
+        }
         Extent.FileBytes = Head.Length();
         return Extent;
     } catch (const EError&) {

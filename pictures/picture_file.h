@@ -25,7 +25,8 @@ public:
 
     // The width and height loading would give the picture, chosen by the
     // same readers (the extension's, then the JPEG decoder when that one
-    // finds nothing), from the headers and the file's length alone: no pixel
+    // finds nothing, or the reader of the format the file's content is
+    // when the extension's fails and that format is read by content), from the headers and the file's length alone: no pixel
     // is decoded and no memory is set aside for the picture. Nothing when the
     // headers cannot be read or loading would refuse the file before
     // decoding; loading then raises its own error.

@@ -29,9 +29,18 @@ TPictureFormats MakeProgramFormats()
 }  // namespace
 
 void TPictureFormats::RegisterFileFormat(const std::string& Extension, const std::string& Description,
-                                         TGraphicFactory Create, TExtentReader ReadExtent, const std::string& Kind)
+                                         TGraphicFactory Create, TExtentReader ReadExtent, const std::string& Kind,
+                                         TContentTest HoldsContent)
 {
-    FEntries.push_back(TFileFormat{Lower(Extension), Description, Create, ReadExtent, Kind});
+    FEntries.push_back(TFileFormat{Lower(Extension), Description, Create, ReadExtent, Kind, HoldsContent});
+}
+
+const TFileFormat* TPictureFormats::ByContent(std::span<const uint8_t> FirstBytes) const
+{
+    for (const TFileFormat& Format : FEntries)
+        if (Format.HoldsContent && Format.HoldsContent(FirstBytes.first(std::min(FirstBytes.size(), ContentTestBytes))))
+            return &Format;
+    return nullptr;
 }
 
 std::string TPictureFormats::Kinds() const

@@ -2,7 +2,9 @@
 // graphic class reads them. The file list's mask is built from it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,10 @@
 #include "pictures/picture_extent.h"
 
 using TGraphicFactory = std::unique_ptr<TGraphic> (*)();
+// Whether a file's first bytes (as many as it has, up to ContentTestBytes)
+// are this format's data, whatever the file's name.
+using TContentTest = bool (*)(std::span<const uint8_t> FirstBytes);
+inline constexpr size_t ContentTestBytes = 16;
 
 struct TFileFormat {
     std::string Extension;  // lower case, without the dot
@@ -21,16 +27,25 @@ struct TFileFormat {
     // The kind of picture in messages ("BMP", "JPEG"); empty for the formats
     // kept only for the mask.
     std::string Kind;
+    // Set for the formats that are read by their content when a file of
+    // another format's name fails with that format's reader (a PNG file named
+    // ".jpg"); nullptr for the others, whose data under another name keeps
+    // the outcome of that name's reader.
+    TContentTest HoldsContent = nullptr;
 };
 
 class TPictureFormats {
 public:
     // Appends a format; the extension is stored in lower case.
     void RegisterFileFormat(const std::string& Extension, const std::string& Description, TGraphicFactory Create,
-                            TExtentReader ReadExtent = nullptr, const std::string& Kind = {});
+                            TExtentReader ReadExtent = nullptr, const std::string& Kind = {},
+                            TContentTest HoldsContent = nullptr);
     // The format for Extension (any case), searched from the last added entry
     // to the first; nullptr when there is none.
     const TFileFormat* Find(const std::string& Extension) const;
+    // The format read by its content whose test FirstBytes pass; nullptr
+    // when there is none.
+    const TFileFormat* ByContent(std::span<const uint8_t> FirstBytes) const;
     // "*.ext" of every entry with an extension, last added first, joined by ";".
     std::string Mask() const;
     // The kinds of the pictures read, each once, in alphabetical order and
@@ -59,6 +74,13 @@ void RegisterBmpFormat(TPictureFormats& Formats);
 void RegisterPcxFormat(TPictureFormats& Formats);
 // Provided by the JPEG support: adds "jpeg" and then "jpg" ("JPEG Image File").
 void RegisterJpegFormats(TPictureFormats& Formats);
+
+// Provided by the PNG support: adds "png" ("PNG Images"), read by content too.
+void RegisterPngFormat(TPictureFormats& Formats);
+// Provided by the WebP support: adds "webp" ("WebP Images"), read by content too.
+void RegisterWebpFormat(TPictureFormats& Formats);
+// Provided by the GIF support: adds "gif" ("GIF Images"), read by content too.
+void RegisterGifFormat(TPictureFormats& Formats);
 
 // Removes the first ";*.ico", ";*.emf" and ";*.wmf" from Mask, in this order,
 // leaving the patterns of the pictures the program reads: "*.jpg;*.jpeg;*.pcx;*.bmp".

@@ -39,7 +39,7 @@ public:
     TBitmap TakeBitmap();
     // What libjpeg warned about while decoding the data (damaged data is
     // decoded as far as it goes), in its own words, each text once.
-    const std::vector<std::string>& Warnings() const { return FWarnings; }
+    std::vector<std::string> Warnings() const override { return FWarnings; }
     // Takes a copy of Bitmap to compress; any JPEG data held is dropped.
     void Assign(const TBitmap& Bitmap);
 
