@@ -23,6 +23,7 @@ TPictureFormats MakeProgramFormats()
     RegisterBmpFormat(Formats);
     RegisterPcxFormat(Formats);
     RegisterJpegFormats(Formats);
+    RegisterPngFormat(Formats);
     return Formats;
 }
 

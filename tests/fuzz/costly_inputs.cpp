@@ -10,6 +10,7 @@
 #include "tests/support/corpus.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/jpeg_layout.h"
+#include "tests/support/png_files.h"
 
 namespace {
 
@@ -138,6 +139,20 @@ std::vector<TMutant> JpegMutants(const TBytes& File)
     Sampling[Layout.Frame + 11] = 0x44;
     SetJpegSize(Sampling, Layout, 26000, 26000);
     Mutants.push_back({"first component sampled 4x4, 26000x26000", Sampling});
+    return Mutants;
+}
+
+// The header's picture size, its CRC kept right.
+std::vector<TMutant> PngMutants(const TBytes& File)
+{
+    const TSize Sizes[] = {{20000, 20000}, {23170, 23170}, {46341, 46341}, {100000, 100000}, {INT32_MAX, 1},
+                           {1, INT32_MAX}};
+    std::vector<TMutant> Mutants;
+    for (const TSize& S : Sizes) {
+        TBytes M = File;
+        SetPngSize(M, uint32_t(S.Width), uint32_t(S.Height));
+        Mutants.push_back({"size " + std::to_string(S.Width) + "x" + std::to_string(S.Height), M});
+    }
     return Mutants;
 }
 
@@ -278,6 +293,7 @@ void ForEachCorpusMutant(const std::function<void(const TCostlyInput&)>& Visit)
             Extension = "jpg";
         std::vector<TMutant> Mutants = Extension == "bmp" ? BmpMutants(File)
                                        : Extension == "pcx" ? PcxMutants(File)
+                                       : Extension == "png" ? PngMutants(File)
                                                             : JpegMutants(File);
         for (TMutant& M : AnyMutants(File, Random))
             Mutants.push_back(std::move(M));
@@ -311,12 +327,22 @@ std::vector<TCostlyInput> NamedCases()
          "A picture of 46000x46000 pixels needs 6348000000 bytes of memory"},
         {"PCX of 30000x30000 in runs of 63", "pcx", TCostlyInput::Bytes, PcxInRuns(30000, 30000), 0,
          "A picture of 30000x30000 pixels needs 2700000000 bytes of memory"},
+        {"PNG of a few hundred bytes claiming 100000x100000", "png", TCostlyInput::Bytes,
+         MakePng(100000, 100000, 8, 2, {}, TBytes(300001, 0)), 0, "A picture of 100000x100000 pixels"},
+        {"PNG header and end without image data", "png", TCostlyInput::Bytes, PngWithoutImageData(), 0,
+         "The PNG data is damaged"},
+        {"PNG cut in its image data", "png", TCostlyInput::Bytes,
+         Cut(ReadBytes(Corpus("png/rgb8_netpbm_ladybird_99x75.png")), 8000), 0,
+         "The PNG data is damaged: it ends before its picture is complete"},
         // Pictures that could be held but whose decoding would cost far more
         // than their files hold: refused before they are decoded.
         {"arithmetic JPEG of 1.6 KB claiming 26000x26000", "jpg", TCostlyInput::Bytes,
          JpegWithSize("jpeg/arith_raindrops_96x60.jpg", 26000, 26000), 0, "claims 26000x26000 pixels"},
         {"arithmetic gray JPEG of 1.4 KB claiming 26000x26000", "jpg", TCostlyInput::Bytes,
          JpegWithSize("jpeg/arith_gray_raindrops_96x60.jpg", 26000, 26000), 0, "claims 26000x26000 pixels"},
+        // 256 MB of zeros compressed into 250 KB.
+        {"gray PNG of 16000x16000 zeros", "png", TCostlyInput::Bytes, PngOfZeros(16000, 16000), 0,
+         "claims 16000x16000 pixels"},
         {"gray JPEG of 16000x16000 in 1 MiB", "jpg", TCostlyInput::Bytes,
          JpegAtTheLeastCodedSize("jpeg/gray_dune_96x60.jpg", 16000, 16000, 1 << 20), 0,
          "claims 16000x16000 pixels"},
@@ -339,6 +365,7 @@ std::vector<TCostlyInput> NamedCases()
         {"arithmetic JPEG of 1.6 KB claiming 6000x7400", "jpg",
          JpegWithSize("jpeg/arith_raindrops_96x60.jpg", 6000, 7400)},
         {"PCX of 2016x2016 in runs of 63", "pcx", PcxInRuns(2016, 2016)},
+        {"gray PNG of 4000x3000 zeros", "png", PngOfZeros(4000, 3000)},
     };
     for (const auto& Case : AtTheLine)
         Inputs.push_back({Case.Name, Case.Extension, TCostlyInput::Bytes, Case.Bytes, 0, "", true});
@@ -349,7 +376,7 @@ std::vector<TCostlyInput> NamedCases()
     Inputs.push_back({"JPEG of 80000 empty APP1 markers, with the photo options", "jpg", TCostlyInput::Bytes,
                       WithEmptyApp1Markers(ReadBytes(Corpus("jpeg/c420_ladybird_96x60.jpg")), 80000), 0, "", true,
                       true});
-    for (const char* Extension : {"bmp", "pcx", "jpg"}) {
+    for (const char* Extension : {"bmp", "pcx", "jpg", "png"}) {
         Inputs.push_back({std::string("3 GB sparse file as .") + Extension, Extension, TCostlyInput::Sparse, {},
                           uint64_t(3) << 30, "The file is larger than"});
         Inputs.push_back({std::string("/dev/zero as .") + Extension, Extension, TCostlyInput::ZeroDevice, {}, 0,
