@@ -11,10 +11,14 @@
 
 namespace {
 
-// zlib's level 6 with adaptive filtering for RGB, and no filter for palette
-// rows: measured on photographs and screenshots, the higher levels save
-// under 1% for up to twice the time, the lower ones cost 5-20% in size.
-constexpr int CompressionLevel = 6;
+// zlib's level 4, the cheapest with lazy matching: measured on photographs and
+// screenshots it writes files within 1.5% of level 6's (7% on smooth
+// enlargements) in up to half the time; levels 1-3 write 5-25% more, and
+// levels 8-9 save 1-9% against level 6 for up to ten times its time.
+constexpr int CompressionLevel = 4;
+// Each RGB row takes the filter that suits it best: on photographs that
+// halves the file against no filtering. Palette rows are left unfiltered, as
+// filters only help where neighbouring samples are near in value.
 
 void Check(int Code)
 {
