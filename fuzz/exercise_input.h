@@ -43,7 +43,7 @@ inline bool JpegClaimsTooMuch(const uint8_t* Data, size_t Size)
     }
 }
 
-// Extension: "bmp", "pcx" or "jpg", as the file list would see the file.
+// Extension: "bmp", "pcx", "jpg" or "webp", as the file list would see the file.
 inline void ExerciseInput(const std::string& Extension, const uint8_t* Data, size_t Size)
 {
     if (Extension == "jpg" && JpegClaimsTooMuch(Data, Size))
