@@ -14,9 +14,9 @@
 namespace {
 
 // libwebp's method (0 fastest .. 6 smallest), measured at quality 90 on
-// 1600x1200 photos: 3 is as small and sharp as 4 and 5 (within 1.5%) in as
-// little time, half the time of 6 (at most 2% smaller); 0 to 2 are 2 to 4
-// times faster but up to 15% larger and 0.4 to 0.7 dB worse.
+// 1600x1200 photos: 3 is as small and sharp as 4 to 6 (within 3%) in the
+// least time of them, half that of 6; 0 to 2 are 2 to 4 times faster but up
+// to 18% larger and 0.3 to 0.7 dB worse.
 constexpr int Method = 3;
 
 struct TEncoding {
