@@ -57,7 +57,7 @@ inline bool JpegClaimsTooMuch(const uint8_t* Data, size_t Size)
     }
 }
 
-// Extension: "bmp", "pcx", "jpg" or "png", as the file list would see the file.
+// Extension: "bmp", "pcx", "jpg", "png" or "webp", as the file list would see the file.
 inline void ExerciseInput(const std::string& Extension, const uint8_t* Data, size_t Size)
 {
     if ((Extension == "jpg" && JpegClaimsTooMuch(Data, Size)) || (Extension == "png" && PngClaimsTooMuch(Data, Size)))

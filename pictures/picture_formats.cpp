@@ -24,6 +24,7 @@ TPictureFormats MakeProgramFormats()
     RegisterPcxFormat(Formats);
     RegisterJpegFormats(Formats);
     RegisterPngFormat(Formats);
+    RegisterWebpFormat(Formats);
     return Formats;
 }
 
