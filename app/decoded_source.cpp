@@ -36,11 +36,12 @@ void TDecodedSource::SetEnabled(bool Enabled)
         Release();
 }
 
-const TDecodedSource::TDecoded* TDecodedSource::Find(const std::string& FileName)
+const TDecodedSource::TDecoded* TDecodedSource::Find(const std::string& FileName, uint32_t Background)
 {
     FLookedAt = FileName;
+    FLookedBackground = Background;
     FLookedStamp = FEnabled ? TFileStamp::Of(FileName) : std::nullopt;
-    if (FKept && FLookedStamp && FileName == FFile && *FLookedStamp == FStamp)
+    if (FKept && FLookedStamp && FileName == FFile && Background == FBackground && *FLookedStamp == FStamp)
         return &*FKept;
     Release();
     return nullptr;
@@ -62,6 +63,7 @@ void TDecodedSource::Keep(const std::string& FileName, const std::optional<TPict
         return;
     }
     FFile = FileName;
+    FBackground = FLookedBackground;
     FStamp = *FLookedStamp;
 }
 

@@ -59,13 +59,15 @@ public:
     void SetEnabled(bool Enabled);
     bool Enabled() const { return FEnabled; }
 
-    // Begins a load of FileName: notes the file's stamp and gives what is
-    // kept for it when it is the same, unchanged file; otherwise nothing, and
-    // whatever was kept is released, so that no two pictures are held while
-    // the file is decoded.
-    const TDecoded* Find(const std::string& FileName);
+    // Begins a load of FileName, its transparent pixels laid over
+    // Background: notes the file's stamp and gives what is kept for it when
+    // it is the same, unchanged file read over the same background;
+    // otherwise nothing, and whatever was kept is released, so that no two
+    // pictures are held while the file is decoded.
+    const TDecoded* Find(const std::string& FileName, uint32_t Background);
 
-    // Keeps what the load begun by Find decoded from FileName, under the
+    // Keeps what the load begun by Find decoded from FileName (over the
+    // background Find was given), under the
     // stamp Find noted before the file was read (a file that changed while
     // it was read is read again next time). Nothing is kept when it is off,
     // FileName had no stamp, or there is no memory for the picture's copy.
@@ -78,9 +80,11 @@ private:
     bool FEnabled = false;
     // The file Find looked at last and its stamp then.
     std::string FLookedAt;
+    uint32_t FLookedBackground = 0;
     std::optional<TFileStamp> FLookedStamp;
     // What is kept, with the file and the stamp it stands for.
     std::string FFile;
+    uint32_t FBackground = 0;
     TFileStamp FStamp;
     std::optional<TDecoded> FKept;
 };

@@ -31,6 +31,11 @@ struct TScaleOptions {
     // A JPEG picture far larger than its file is read as any other (a trusted
     // file); otherwise it is refused before it is decoded.
     bool LargeJpeg = false;
+    // The result's format beside the JPG box: 0 as the box says (JPEG or
+    // BMP), 1 PNG, 2 WebP (see app/result_format.h).
+    int OutputFormat = 0;
+    // The colour, 0xRRGGBB, that a picture's transparent pixels are laid over.
+    int Background = 0xFFFFFF;
 };
 
 // Where the result lands in the box. Offsets are negative where the result is

@@ -103,7 +103,7 @@ TLoadedPicture TPictureLoader::Load(const std::string& File, const TScaleOptions
 
     // A file loaded with the photo options is read afresh each time.
     const bool Photo = Options.AutoOrient || Options.KeepMetadata;
-    if (const TDecodedSource::TDecoded* Kept = Photo ? nullptr : FKept.Find(File)) {
+    if (const TDecodedSource::TDecoded* Kept = Photo ? nullptr : FKept.Find(File, uint32_t(Options.Background))) {
         CheckClaimed(Kept->Claimed, false, Options);
         Loaded.Warnings = AtMostTwoLines(Kept->LoadInto(Loaded.Picture));
         Loaded.Source = Kept->Source;
@@ -123,7 +123,7 @@ TLoadedPicture TPictureLoader::Load(const std::string& File, const TScaleOptions
         CheckClaimed(Claimed, Metadata.Turned(), Options);
 
     try {
-        Loaded.Warnings = LoadPictureFile(Loaded.Picture, Opened);
+        Loaded.Warnings = LoadPictureFile(Loaded.Picture, Opened, uint32_t(Options.Background));
     } catch (...) {
         if (Failed && Loaded.Picture.Graphic())
             *Failed = std::move(Loaded.Picture);

@@ -38,10 +38,11 @@ const TScaleOption Table[] = {
      .Help = "mirror top to bottom"},
     {.Name = "Rotation", .Member = &TScaleOptions::Rotation, .Range = {0, 3}, .Choices = Rotations,
      .Flag = "--rotate", .Placeholder = "R", .Help = "{choices} ({default})"},
-    {.Name = "Jpg", .Member = &TScaleOptions::Jpg, .StoredKey = "J", .Control = "cbJPG", .Flag = "--bmp",
-     .Help = "write BMP files into FOLDER/bmp instead of JPEG files"},
+    // kelvane-batch chooses the result's format with --format, which sets
+    // both this and OutputFormat (app/result_format.h).
+    {.Name = "Jpg", .Member = &TScaleOptions::Jpg, .StoredKey = "J", .Control = "cbJPG"},
     {.Name = "Quality", .Member = &TScaleOptions::Quality, .Range = {1, 100}, .StoredKey = "Jq",
-     .Control = "seQuality", .Flag = "--quality", .Placeholder = "N", .Help = "JPEG quality, {min} to {max} ({default})"},
+     .Control = "seQuality", .Flag = "--quality", .Placeholder = "N", .Help = "JPEG and WebP quality, {min} to {max} ({default})"},
     {.Name = "AutoOrient", .Member = &TScaleOptions::AutoOrient, .Flag = "--auto-orient",
      .Help = "turn and mirror a JPEG picture upright as its EXIF\norientation says, before scaling it"},
     {.Name = "ShrinkOnly", .Member = &TScaleOptions::ShrinkOnly, .Flag = "--shrink-only",
@@ -51,6 +52,11 @@ const TScaleOption Table[] = {
     {.Name = "LargeJpeg", .Member = &TScaleOptions::LargeJpeg, .StoredKey = "LargeJpeg", .Control = "cbLargeJpeg",
      .Flag = "--large-jpeg",
      .Help = "read a JPEG picture however large against its file (only\nfor files you trust)"},
+    {.Name = "OutputFormat", .Member = &TScaleOptions::OutputFormat, .Range = {0, 2}, .StoredKey = "OutputFormat",
+     .Control = "cbFormat"},
+    {.Name = "Background", .Member = &TScaleOptions::Background, .Range = {0, 0xFFFFFF}, .StoredKey = "Background",
+     .Control = "btBackground", .Flag = "--background", .Placeholder = "RRGGBB",
+     .Help = "the colour transparent pixels are laid over, as six\nhexadecimal digits ({default})", .Hex = true},
 };
 
 }  // namespace

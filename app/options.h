@@ -52,6 +52,8 @@ struct TScaleOption {
     // ends, {default} for the default (a choice's word) and {choices} for the
     // choices' words.
     const char* Help = nullptr;
+    // A number written as six hexadecimal digits, a colour's RRGGBB.
+    bool Hex = false;
 
     // Check for a Boolean field, Choice where there are choices, else Number.
     TOptionKind Kind() const;

@@ -4,7 +4,9 @@
 #include <system_error>
 
 #include "pictures/errors.h"
+#include "pictures/png/png_writer.h"
 #include "pictures/save_as_jpeg.h"
+#include "pictures/webp/webp_writer.h"
 
 namespace {
 
@@ -19,39 +21,56 @@ std::error_code MakeFolder(const std::string& Folder)
     return Error;
 }
 
-}  // namespace
-
-std::string OutputFolder(const std::string& ListFolder, bool Jpg)
+// The picture held as a bitmap, nullptr when it holds none or an empty one.
+const TBitmap* HeldBitmap(const TPicture& Picture)
 {
-    return ListFolder + "/" + (Jpg ? "jpg" : "bmp");
+    const auto* Bitmap = dynamic_cast<const TBitmap*>(Picture.Graphic());
+    return Bitmap && !Bitmap->Empty() ? Bitmap : nullptr;
 }
 
-std::string OutputFileIn(const std::string& Folder, const std::string& FileName, bool Jpg)
+void WriteJpeg(TPicture& Preview, const std::string& Path, int Quality, const TJpegMetadata& Metadata, bool Nothing)
+{
+    std::string Cause;
+    if (SaveAsJpeg(Preview, Path, Quality, &Cause, Metadata))
+        return;
+    if (Nothing)
+        throw EPictureNotWritten(Cause);
+    throw EJpegNotWritten(Path, Cause);
+}
+
+}  // namespace
+
+std::string OutputFolder(const std::string& ListFolder, TResultFormat Format)
+{
+    return ListFolder + "/" + ResultExtension(Format);
+}
+
+std::string OutputFileIn(const std::string& Folder, const std::string& FileName, TResultFormat Format)
 {
     const size_t Dot = FileName.rfind('.');
     const std::string Stem = Dot == std::string::npos ? FileName : FileName.substr(0, Dot);
-    return Folder + "/" + Stem + (Jpg ? ".jpg" : ".bmp");
+    return Folder + "/" + Stem + "." + ResultExtension(Format);
 }
 
-std::string OutputFileName(const std::string& ListFolder, const std::string& FileName, bool Jpg)
+std::string OutputFileName(const std::string& ListFolder, const std::string& FileName, TResultFormat Format)
 {
-    return OutputFileIn(OutputFolder(ListFolder, Jpg), FileName, Jpg);
+    return OutputFileIn(OutputFolder(ListFolder, Format), FileName, Format);
 }
 
-void MakePicture(TPicture& Preview, const std::string& ListFolder, const std::string& FileName, bool Jpg,
-                 int Quality, const TSourceFiles& Sources)
+void MakePicture(TPicture& Preview, const std::string& ListFolder, const std::string& FileName,
+                 TResultFormat Format, int Quality, const TSourceFiles& Sources)
 {
-    MakePictureIn(Preview, OutputFolder(ListFolder, Jpg), FileName, Jpg, Quality, Sources);
+    MakePictureIn(Preview, OutputFolder(ListFolder, Format), FileName, Format, Quality, Sources);
 }
 
-void MakePicture(TPicture& Preview, const std::string& ListFolder, const std::string& FileName, bool Jpg,
-                 int Quality)
+void MakePicture(TPicture& Preview, const std::string& ListFolder, const std::string& FileName,
+                 TResultFormat Format, int Quality)
 {
-    MakePicture(Preview, ListFolder, FileName, Jpg, Quality, TSourceFiles(ListFolder + "/" + FileName));
+    MakePicture(Preview, ListFolder, FileName, Format, Quality, TSourceFiles(ListFolder + "/" + FileName));
 }
 
-void MakePictureIn(TPicture& Preview, const std::string& Folder, const std::string& FileName, bool Jpg, int Quality,
-                   const TSourceFiles& Sources, const TJpegMetadata& Metadata)
+void MakePictureIn(TPicture& Preview, const std::string& Folder, const std::string& FileName, TResultFormat Format,
+                   int Quality, const TSourceFiles& Sources, const TJpegMetadata& Metadata)
 {
     if (FileName.empty())
         return;
@@ -59,11 +78,11 @@ void MakePictureIn(TPicture& Preview, const std::string& Folder, const std::stri
     // written into it.
     if (const std::error_code Error = MakeFolder(Folder)) {
         const std::string Message = "Cannot create folder \"" + Folder + "\". " + Error.message();
-        if (Jpg)
+        if (Format == TResultFormat::Jpeg)
             throw EJpegNotWritten::FolderFailed(Message);
         throw EFCreateError(Message);
     }
-    const std::string Path = OutputFileIn(Folder, FileName, Jpg);
+    const std::string Path = OutputFileIn(Folder, FileName, Format);
     // Asked of the file that stands there now, just before the writer
     // replaces it, whatever stood there when the run began.
     Sources.CheckNotASource(Path);
@@ -71,16 +90,20 @@ void MakePictureIn(TPicture& Preview, const std::string& Folder, const std::stri
     // writer's own message tells why.
     const TGraphic* Shown = Preview.Graphic();
     const bool Nothing = !Shown || Shown->Empty();
-    if (Jpg) {
-        std::string Cause;
-        if (SaveAsJpeg(Preview, Path, Quality, &Cause, Metadata))
-            return;
-        if (Nothing)
-            throw EPictureNotWritten(Cause);
-        throw EJpegNotWritten(Path, Cause);
-    }
     try {
-        Preview.SaveToFile(Path);
+        switch (Format) {
+        case TResultFormat::Jpeg: return WriteJpeg(Preview, Path, Quality, Metadata, Nothing);
+        case TResultFormat::Bmp: return Preview.SaveToFile(Path);
+        case TResultFormat::Png:
+        case TResultFormat::Webp: {
+            const TBitmap* Bitmap = HeldBitmap(Preview);
+            if (!Bitmap)
+                throw EInvalidGraphic("There is no picture to write");
+            if (Format == TResultFormat::Png)
+                return WritePngFile(*Bitmap, Path);
+            return WriteWebpFile(*Bitmap, Path, Quality);
+        }
+        }
     } catch (const EInvalidGraphic& Error) {
         if (Nothing)
             throw EPictureNotWritten(Error.what());

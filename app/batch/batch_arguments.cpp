@@ -1,16 +1,32 @@
 #include "app/batch/batch_arguments.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <optional>
 #include <strings.h>
 #include <type_traits>
 #include <variant>
 
 #include "app/options.h"
+#include "app/result_format.h"
 #include "pictures/picture_formats.h"
 
 namespace {
+
+// Six hexadecimal digits, a colour's RRGGBB ("ff8000", "FF8000").
+int ParseColour(const std::string& Option, const std::string& Text)
+{
+    const bool Digits = Text.size() == 6 && std::all_of(Text.begin(), Text.end(), [](unsigned char C) {
+        return std::isxdigit(C);
+    });
+    int Value = 0;
+    if (!Digits || std::from_chars(Text.data(), Text.data() + Text.size(), Value, 16).ec != std::errc())
+        throw EUsageError(Option + " takes a colour as six hexadecimal digits RRGGBB (ffffff is white), not \"" +
+                          Text + "\"");
+    return Value;
+}
 
 int ParseInteger(const std::string& Option, const std::string& Text, TOptionRange Range)
 {
@@ -46,9 +62,29 @@ int ParseChoice(const std::string& Option, const std::string& Text, std::span<co
 const TScaleOption* OptionWithFlag(const std::string& Flag)
 {
     for (const TScaleOption& Option : ScaleOptionTable())
-        if (Flag == Option.Flag)
+        if (Option.Flag && Flag == Option.Flag)
             return &Option;
     return nullptr;
+}
+
+// The result formats' words, or their extensions, joined by ", ", the last
+// two by Last.
+std::string FormatWords(bool Extensions, const char* Last)
+{
+    const std::span<const TResultFormatName> Names = ResultFormatNames();
+    std::string Text;
+    for (size_t I = 0; I < Names.size(); ++I)
+        Text += std::string(I == 0 ? "" : I + 1 == Names.size() ? Last : ", ") +
+                (Extensions ? Names[I].Extension : Names[I].Word);
+    return Text;
+}
+
+TResultFormat ParseResultFormat(const std::string& Option, const std::string& Text)
+{
+    for (const TResultFormatName& Name : ResultFormatNames())
+        if (strcasecmp(Text.c_str(), Name.Word) == 0)
+            return Name.Format;
+    throw EUsageError(Option + " takes one of " + FormatWords(false, ", ") + ", not \"" + Text + "\"");
 }
 
 // An option of the run rather than of the scaling: the field it sets, and
@@ -71,7 +107,7 @@ const TRunOption RunOptions[] = {
      {1, MaxJobs}},
     {"--output", &TBatchArguments::Output, "DIR",
      "write every result into DIR (made when missing) instead of\n"
-     "each FOLDER/jpg or FOLDER/bmp"},
+     "each FOLDER/jpg, FOLDER/bmp, FOLDER/png or FOLDER/webp"},
     {"--skip-existing", &TBatchArguments::SkipExisting, nullptr,
      "leave a result that was there before the run and is newer\n"
      "than its picture; a skipped picture draws nothing for --spray"},
@@ -79,7 +115,7 @@ const TRunOption RunOptions[] = {
     {"--window-settings", &TBatchArguments::WindowSettings, nullptr,
      "start from the options the window kept (box, Center, Fit,\n"
      "Filter, side priority, sharpness, Gray, Flip, Flop, JPG,\n"
-     "quality); the other options change them"},
+     "quality, format, background); the other options change them"},
     {"--help", &TBatchArguments::Help, nullptr, "show this text", {}, "-h"},
     {"--version", &TBatchArguments::Version, nullptr, "show the version"},
 };
@@ -96,6 +132,11 @@ const TRunOption* RunOptionWithFlag(const std::string& Flag)
 std::string Description(const TScaleOption& Option)
 {
     std::string Default = std::to_string(Option.Default());
+    if (Option.Hex) {
+        char Digits[8];
+        std::snprintf(Digits, sizeof Digits, "%06x", unsigned(Option.Default()));
+        Default = Digits;
+    }
     for (const TOptionChoice& Choice : Option.Choices)
         if (Choice.Value == Option.Default())
             Default = Choice.Word;
@@ -116,7 +157,10 @@ std::string OptionLine(const std::string& Option, const char* Placeholder, const
 {
     constexpr size_t DescriptionColumn = 21;
     std::string Line = "  " + Option + (Placeholder ? std::string(" ") + Placeholder : "");
-    Line.resize(std::max(Line.size() + 2, DescriptionColumn), ' ');
+    // An option too long for the column has its description on the next line.
+    if (Line.size() + 2 > DescriptionColumn)
+        Line += "\n";
+    Line.resize(Line.back() == '\n' ? Line.size() + DescriptionColumn : DescriptionColumn, ' ');
     for (char C : Description)
         Line += C == '\n' ? "\n" + std::string(DescriptionColumn, ' ') : std::string(1, C);
     return Line + "\n";
@@ -158,10 +202,15 @@ TBatchArguments ParseBatchArguments(const std::vector<std::string>& Args, const 
                 throw EUsageError(Name + " takes no value");
         };
 
-        if (const TScaleOption* Option = OptionWithFlag(Name)) {
+        if (Name == "--format") {
+            SetResultFormat(O, ParseResultFormat(Name, Value()));
+        } else if (Name == "--bmp") {
+            NoValue();
+            SetResultFormat(O, TResultFormat::Bmp);
+        } else if (const TScaleOption* Option = OptionWithFlag(Name)) {
             switch (Option->Kind()) {
             case TOptionKind::Number:
-                Option->Set(O, ParseInteger(Name, Value(), Option->Range));
+                Option->Set(O, Option->Hex ? ParseColour(Name, Value()) : ParseInteger(Name, Value(), Option->Range));
                 break;
             case TOptionKind::Choice:
                 Option->Set(O, ParseChoice(Name, Value(), Option->Choices));
@@ -199,10 +248,21 @@ std::string BatchUsage()
 {
     std::string Text = "Usage: kelvane-batch [options] FOLDER...\n"
                        "Scales every picture (" + PictureFormats().Kinds() + ") of each FOLDER into a box and writes the\n"
-                       "results into FOLDER/jpg (or FOLDER/bmp), exactly as \"Make all pictures\" does.\n"
+                       "results into a subfolder of FOLDER named after their format (FOLDER/jpg\n"
+                       "unless --format says otherwise), exactly as \"Make all pictures\" does.\n"
                        "\n";
-    for (const TScaleOption& Option : ScaleOptionTable())
-        Text += OptionLine(Option.Flag, Option.Placeholder, Description(Option));
+    for (const TScaleOption& Option : ScaleOptionTable()) {
+        if (Option.Flag)
+            Text += OptionLine(Option.Flag, Option.Placeholder, Description(Option));
+        // The result's format stands where the JPG box does in the table.
+        if (Option.Member == TOptionMember(&TScaleOptions::Jpg)) {
+            Text += OptionLine("--format", "F",
+                               "the results' format: " + FormatWords(false, " or ") + " (" +
+                                   ResultFormatNames().front().Word + "), written\ninto FOLDER/" +
+                                   FormatWords(true, " or ") + " as it says");
+            Text += OptionLine("--bmp", nullptr, "the same as --format bmp");
+        }
+    }
     for (const TRunOption& Option : RunOptions)
         Text += OptionLine(Option.Alias ? std::string(Option.Alias) + ", " + Option.Flag : Option.Flag,
                            Option.Placeholder, Option.Help);

@@ -38,15 +38,15 @@ std::vector<TBatchPicture> ListPictures(const TBatchArguments& Args)
         if (Files.empty())
             std::fprintf(stderr, "kelvane-batch: no pictures (%s) in \"%s\"\n", PictureFormats().Kinds().c_str(),
                          TerminalText(Folder).c_str());
-        const bool Jpg = Args.Options.Jpg;
-        const std::string Output = Args.Output.empty() ? OutputFolder(Folder, Jpg) : TrimFolder(Args.Output);
+        const TResultFormat Format = ResultFormat(Args.Options);
+        const std::string Output = Args.Output.empty() ? OutputFolder(Folder, Format) : TrimFolder(Args.Output);
         for (std::string& Name : Files) {
             TBatchPicture Picture;
             Picture.Folder = Folder;
             Picture.Name = std::move(Name);
             Picture.Shown = Several ? Picture.Path() : Picture.Name;
             Picture.OutputFolder = Output;
-            Picture.Output = OutputFileIn(Output, Picture.Name, Jpg);
+            Picture.Output = OutputFileIn(Output, Picture.Name, Format);
             Pictures.push_back(std::move(Picture));
         }
     }

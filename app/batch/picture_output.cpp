@@ -27,7 +27,7 @@ void WriteBatchPicture(TPicture& Preview, const TJpegMetadata& Source, const TBa
     }
     TJpegMetadata Kept;
     const TGraphic* Result = Preview.Graphic();
-    if (Options.KeepMetadata && Options.Jpg && Result && !Result->Empty()) {
+    if (Options.KeepMetadata && ResultFormat(Options) == TResultFormat::Jpeg && Result && !Result->Empty()) {
         Kept.Icc = Source.Icc;
         if (!Source.Exif.empty()) {
             // The EXIF block describes the written picture: its size, its
@@ -37,6 +37,6 @@ void WriteBatchPicture(TPicture& Preview, const TJpegMetadata& Source, const TBa
                 Display.Warning(Picture.Path(), "damaged EXIF data; not copied");
         }
     }
-    MakePictureIn(Preview, Picture.OutputFolder, Picture.Name, Options.Jpg, Options.Quality, Sources, Kept);
+    MakePictureIn(Preview, Picture.OutputFolder, Picture.Name, ResultFormat(Options), Options.Quality, Sources, Kept);
     Display.Written(Picture.Output);
 }

@@ -38,6 +38,8 @@ const std::vector<TStoredValue>& Order()
         // Values added since, each after those before it, so that a file
         // written before a value was added is read whole.
         Kept(&TScaleOptions::LargeJpeg),
+        Kept(&TScaleOptions::OutputFormat),
+        Kept(&TScaleOptions::Background),
     };
     return Values;
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -23,6 +24,7 @@
 #include "about/fabout.h"
 #include "app/output.h"
 #include "app/render_picture.h"
+#include "app/window/colour_button.h"
 #include "app/window/escape_key.h"
 #include "app/window/file_list_box.h"
 #include "app/window/option_controls.h"
@@ -122,6 +124,8 @@ void TFormTorvel::ConnectHandlers()
     connect(bMakeAll, &QPushButton::clicked, this, &TFormTorvel::bMakeAllClick);
     connect(bDIR, &QPushButton::clicked, this, &TFormTorvel::bDIRClick);
     connect(cbJPG, &QCheckBox::toggled, this, &TFormTorvel::cbJPGClick);
+    connect(cbFormat, &QComboBox::currentIndexChanged, this, &TFormTorvel::cbJPGClick);
+    connect(btBackground, &TColourButton::Changed, this, &TFormTorvel::ReDrawBMP);
     connect(sbAbout, &QToolButton::clicked, this, &TFormTorvel::sbAboutClick);
 }
 
@@ -249,8 +253,8 @@ void TFormTorvel::Timer1Timer()
 
 void TFormTorvel::MakePicture(const TSourceFiles& Sources)
 {
-    ::MakePicture(FWorkflow.Preview(), FileBox->Directory(), FileBox->SelectedName(), cbJPG->isChecked(),
-                  seQuality->value(), Sources);
+    ::MakePicture(FWorkflow.Preview(), FileBox->Directory(), FileBox->SelectedName(),
+                  ResultFormat(ControlOptions(*this)), seQuality->value(), Sources);
 }
 
 void TFormTorvel::bMake1Click()
@@ -323,7 +327,11 @@ void TFormTorvel::OpenFolder(const std::string& Folder, const std::string& Pictu
 
 void TFormTorvel::cbJPGClick()
 {
-    seQuality->setEnabled(cbJPG->isChecked());
+    const TResultFormat Format = ResultFormat(ControlOptions(*this));
+    seQuality->setEnabled(Format == TResultFormat::Jpeg || Format == TResultFormat::Webp);
+    // The JPG box decides only while the output format leaves it to the box.
+    cbJPG->setEnabled(cbFormat->currentIndex() == 0);
+    cbFormat->setItemText(0, cbJPG->isChecked() ? "JPG" : "BMP");
 }
 
 void TFormTorvel::sbAboutClick()

@@ -18,6 +18,7 @@
 #include "app/workflow.h"
 
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -30,6 +31,7 @@ class QSplitter;
 class QTimer;
 class QToolButton;
 class Tfm_About;
+class TColourButton;
 class TEscapeKey;
 class TFileListBox;
 class TPreviewImage;
@@ -72,6 +74,7 @@ public slots:
     void bMake1Click();
     void bMakeAllClick();
     void bDIRClick();
+    // The quality field is enabled for the formats that use it.
     void cbJPGClick();
     void sbAboutClick();
 
@@ -166,6 +169,7 @@ private:
     QLabel* Label4;
     QSpinBox* seSpray;
     QCheckBox* cbJPG;
+    QComboBox* cbFormat;
     QLabel* Label1;
     QSpinBox* seQuality;
     QGroupBox* gbUtils;
@@ -174,6 +178,7 @@ private:
     QCheckBox* cbTile;
     QCheckBox* cbGray;
     QCheckBox* cbLargeJpeg;
+    TColourButton* btBackground;
     QRadioButton* rb0;
     QRadioButton* rb90;
     QRadioButton* rb270;

@@ -3,6 +3,7 @@
 #include "app/window/form_torvel.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@
 #include <algorithm>
 
 #include "app/options.h"
+#include "app/window/colour_button.h"
 #include "app/window/file_list_box.h"
 #include "app/window/focus_mark.h"
 #include "app/window/preview_image.h"
@@ -131,6 +133,12 @@ void TFormTorvel::BuildControls()
     Label4 = Label("Label4", "Spray:");
     seSpray = SpinEdit("seSpray");
     cbJPG = CheckBox("cbJPG", "JPG");
+    // PNG or WebP over what the JPG box says; its items stand for the
+    // values from 0 on, the first one naming what the box says.
+    cbFormat = Named(new QComboBox, "cbFormat");
+    cbFormat->addItems({"JPG", "PNG", "WebP"});
+    cbFormat->setToolTip("The results' format: JPEG or BMP as the JPG box says, PNG or WebP.\n"
+                         "Each format's results go into a subfolder of its own name.");
     Label1 = Label("Label1", "Quality:");
     seQuality = SpinEdit("seQuality");
 
@@ -145,7 +153,11 @@ void TFormTorvel::BuildControls()
     Options->addWidget(cbFit, 3, 0);
     Options->addWidget(cbFilter, 3, 1);
     Options->addWidget(rgPrior, 0, 2, 3, 1);
-    Options->addWidget(cbJPG, 3, 2);
+    auto* Format = new QHBoxLayout;
+    Format->setSpacing(2);
+    Format->addWidget(cbJPG);
+    Format->addWidget(cbFormat);
+    Options->addLayout(Format, 3, 2);
     Options->addWidget(Label6, 0, 3, 1, 2, Qt::AlignHCenter | Qt::AlignBottom);
     Options->addWidget(TrackBar1, 1, 3, 1, 2);
     Options->addWidget(Label4, 2, 3, Qt::AlignRight);
@@ -164,6 +176,9 @@ void TFormTorvel::BuildControls()
                             "Without it, such a picture is refused before it is decoded, as a\n"
                             "file made to take much memory and time would be. Check it only\n"
                             "for files you trust.");
+    btBackground = Named(new TColourButton("Background", "The colour that the transparent parts of PNG, WebP\n"
+                                                         "and GIF pictures are laid over."),
+                         "btBackground");
     rb0 = RadioButton("rb0", "None");
     rb90 = RadioButton("rb90", "90 CW");
     rb270 = RadioButton("rb270", "90 CCW");
@@ -175,7 +190,8 @@ void TFormTorvel::BuildControls()
     for (QCheckBox* Box : {cbFlip, cbFlop, cbTile, cbGray}) Utils->addWidget(Box, Row++, 0);
     Row = 0;
     for (QRadioButton* Button : {rb0, rb90, rb270, rb180}) Utils->addWidget(Button, Row++, 1);
-    Utils->addWidget(cbLargeJpeg, Row, 0, 1, 2);
+    Utils->addWidget(cbLargeJpeg, Row, 0);
+    Utils->addWidget(btBackground, Row, 1);
 
     auto* Tools = new QHBoxLayout;
     Tools->setContentsMargins(4, 2, 4, 4);
@@ -245,8 +261,8 @@ void TFormTorvel::BuildControls()
     // next control that is enabled).
     QList<QWidget*> TabOrder{sbAbout, bMake1, bMakeAll, bDIR, seX, seY, cbCenter, cbFit, cbFilter};
     for (QRadioButton* Item : rgPrior->findChildren<QRadioButton*>()) TabOrder << Item;
-    TabOrder << QList<QWidget*>{cbJPG, TrackBar1, seSpray, seQuality, cbFlip, cbFlop, cbTile,
-                                cbGray, rb0, rb90, rb270, rb180, cbLargeJpeg, FileBox, ScrollBox1};
+    TabOrder << QList<QWidget*>{cbJPG, cbFormat, TrackBar1, seSpray, seQuality, cbFlip, cbFlop, cbTile,
+                                cbGray, rb0, rb90, rb270, rb180, cbLargeJpeg, btBackground, FileBox, ScrollBox1};
     for (qsizetype I = 1; I < TabOrder.size(); ++I) setTabOrder(TabOrder[I - 1], TabOrder[I]);
     bMake1->setFocus();
 }

@@ -1,10 +1,12 @@
 #include "app/window/option_controls.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
 
+#include "app/window/colour_button.h"
 #include "app/window/radio_group.h"
 
 void SetControl(const QWidget& Form, const TScaleOption& Option, int Value)
@@ -18,6 +20,10 @@ void SetControl(const QWidget& Form, const TScaleOption& Option, int Value)
         Slider->setValue(Value);
     else if (auto* Group = qobject_cast<TRadioGroup*>(Control))
         Group->SetItemIndex(Value);
+    else if (auto* Combo = qobject_cast<QComboBox*>(Control))
+        Combo->setCurrentIndex(Option.Range.Nearest(Value));
+    else if (auto* Colour = qobject_cast<TColourButton*>(Control))
+        Colour->SetValue(Option.Range.Nearest(Value));
 }
 
 TScaleOptions ControlOptions(const QWidget& Form)
@@ -38,6 +44,10 @@ TScaleOptions ControlOptions(const QWidget& Form)
             Option.Set(Options, Slider->value());
         else if (auto* Group = qobject_cast<TRadioGroup*>(Control))
             Option.Set(Options, Group->ItemIndex());
+        else if (auto* Combo = qobject_cast<QComboBox*>(Control))
+            Option.Set(Options, Combo->currentIndex());
+        else if (auto* Colour = qobject_cast<TColourButton*>(Control))
+            Option.Set(Options, Colour->Value());
     }
     return Options;
 }

@@ -59,7 +59,7 @@ void OnePicture(benchmark::State& State, const std::string& Name, bool Jpeg)
     Options.BoxHeight = 1200;
     for (auto _ : State) {
         TPicture Preview = RenderPicture(LoadPicture((Folder / Name).string(), Options), Options).Preview;
-        MakePicture(Preview, Folder.string(), Name, Options.Jpg, Options.Quality);
+        MakePicture(Preview, Folder.string(), Name, ResultFormat(Options), Options.Quality);
     }
     State.SetItemsProcessed(State.iterations());
     fs::remove_all(Folder);

@@ -4,6 +4,7 @@
 
 #include "app/batch/batch_arguments.h"
 #include "app/options.h"
+#include "app/result_format.h"
 
 namespace {
 
@@ -70,6 +71,42 @@ TEST(BatchArguments, ChoicesMapToTheControlsValues)
     EXPECT_EQ(Parse({"--rotate=90Ccw", "d"}).Options.Rotation, 3);
 }
 
+TEST(BatchArguments, FormatChoosesTheResultsFormatAndTheLastOneGiven)
+{
+    using enum TResultFormat;
+    const struct {
+        std::vector<std::string> Args;
+        TResultFormat Format;
+    } Cases[] = {
+        {{"d"}, Jpeg},
+        {{"--format", "bmp", "d"}, Bmp},
+        {{"--format=PNG", "d"}, Png},
+        {{"--format", "webp", "d"}, Webp},
+        {{"--format", "png", "--format", "jpeg", "d"}, Jpeg},
+        {{"--bmp", "d"}, Bmp},
+        // --bmp means --format bmp, whatever came before it.
+        {{"--format", "webp", "--bmp", "d"}, Bmp},
+        {{"--bmp", "--format", "png", "d"}, Png},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(ResultFormat(Parse(C.Args).Options), C.Format) << C.Args.front();
+
+    // A stored output format is replaced as the window's two controls would be.
+    TScaleOptions Stored;
+    Stored.OutputFormat = 2;
+    EXPECT_EQ(ResultFormat(ParseBatchArguments({"--format", "jpeg", "d"}, Stored).Options), Jpeg);
+    EXPECT_EQ(ResultFormat(ParseBatchArguments({"--bmp", "d"}, Stored).Options), Bmp);
+}
+
+TEST(BatchArguments, BackgroundIsSixHexadecimalDigits)
+{
+    EXPECT_EQ(Parse({"d"}).Options.Background, 0xFFFFFF);
+    EXPECT_EQ(Parse({"--background", "ff8000", "d"}).Options.Background, 0xFF8000);
+    EXPECT_EQ(Parse({"--background=00A0fF", "d"}).Options.Background, 0x00A0FF);
+    for (const char* Bad : {"fff", "#ff8000", "ff80000", "gg0000", "-10000", "+ff000", ""})
+        EXPECT_THROW(Parse({"--background", Bad, "d"}), EUsageError) << Bad;
+}
+
 TEST(BatchArguments, WindowSettingsAreTheStartTheOtherOptionsChange)
 {
     EXPECT_TRUE(Parse({"--window-settings", "d"}).WindowSettings);
@@ -121,6 +158,9 @@ TEST(BatchArguments, MalformedCommandLinesAreRefused)
         {"--output", "", "d"},
         {"--skip-existing=1", "d"},
         {"--keep-going=yes", "d"},
+        {"--format", "gif", "d"},
+        {"--format", "d"},
+        {"--bmp=1", "d"},
     };
     for (const auto& Args : Bad) {
         std::string Line;
@@ -137,6 +177,12 @@ TEST(BatchArguments, MessageNamesTheOffendingValue)
         FAIL();
     } catch (const EUsageError& E) {
         EXPECT_STREQ(E.what(), "--quality takes a whole number from 1 to 100, not \"101\"");
+    }
+    try {
+        Parse({"--format", "tiff", "d"});
+        FAIL();
+    } catch (const EUsageError& E) {
+        EXPECT_STREQ(E.what(), "--format takes one of jpeg, bmp, png, webp, not \"tiff\"");
     }
 }
 

@@ -225,7 +225,7 @@ public:
     }
     void ShowPercentage(int) override {}
     void ProcessEvents() override {}
-    void MakePicture() override { ::MakePicture(Preview, Folder, Selected, Options.Jpg, Options.Quality); }
+    void MakePicture() override { ::MakePicture(Preview, Folder, Selected, ResultFormat(Options), Options.Quality); }
     bool StopRequested() override { return false; }
 
 private:

@@ -57,7 +57,7 @@ void MakeAllAsTheWindowDoes(const fs::path& Folder, const TScaleOptions& Options
     RandSeed = 0;
     for (const std::string& Name : ListPictureFiles(Folder.string(), Mask())) {
         TPicture Preview = RenderPicture(LoadPicture((Folder / Name).string(), Options), Options).Preview;
-        MakePicture(Preview, Folder.string(), Name, Options.Jpg, Options.Quality);
+        MakePicture(Preview, Folder.string(), Name, ResultFormat(Options), Options.Quality);
     }
 }
 

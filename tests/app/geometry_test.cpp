@@ -262,7 +262,9 @@ TEST(ScaleOptions, TheTableGivesEachOptionItsOwnNamesAndADefaultInItsRange)
             EXPECT_EQ(int(Values.size()), Option.Range.Max - Option.Range.Min + 1) << Option.Name;
         }
         // A name given twice would leave the second option out of reach.
-        EXPECT_TRUE(Flags.insert(Option.Flag).second) << Option.Name;
+        EXPECT_TRUE(!Option.Flag || Flags.insert(Option.Flag).second) << Option.Name;
+        // An option without a flag of its own is kept by the window.
+        EXPECT_TRUE(Option.Flag || (Option.StoredKey && Option.Control)) << Option.Name;
         EXPECT_TRUE(!Option.StoredKey || StoredKeys.insert(Option.StoredKey).second) << Option.Name;
         EXPECT_TRUE(!Option.Control || Controls.insert(Option.Control).second) << Option.Name;
     }

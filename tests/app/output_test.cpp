@@ -49,7 +49,7 @@ std::string WriteBoth(TPicture& Preview, const std::string& Folder)
     std::string Report;
     for (const bool Jpg : {true, false}) {
         try {
-            MakePicture(Preview, Folder, "a.bmp", Jpg, 90);
+            MakePicture(Preview, Folder, "a.bmp", Jpg ? TResultFormat::Jpeg : TResultFormat::Bmp, 90);
             Report += "written\n";
         } catch (const EError& E) {
             Report += std::string(E.what()) + "\n";
@@ -60,20 +60,22 @@ std::string WriteBoth(TPicture& Preview, const std::string& Folder)
 
 TEST(OutputNames, ExtensionIsReplacedByTheSubfoldersWord)
 {
+    using enum TResultFormat;
     const struct {
         const char* Name;
-        bool Jpg;
+        TResultFormat Format;
         const char* Path;
     } Cases[] = {
-        {"a.bmp", true, "/pics/jpg/a.jpg"},     {"a.bmp", false, "/pics/bmp/a.bmp"},
-        {"a.b.jpeg", true, "/pics/jpg/a.b.jpg"}, {"A.JPG", true, "/pics/jpg/A.jpg"},
-        {"A.JPG", false, "/pics/bmp/A.bmp"},    {"noext", true, "/pics/jpg/noext.jpg"},
-        {"x.PCX", false, "/pics/bmp/x.bmp"},
+        {"a.bmp", Jpeg, "/pics/jpg/a.jpg"},      {"a.bmp", Bmp, "/pics/bmp/a.bmp"},
+        {"a.b.jpeg", Jpeg, "/pics/jpg/a.b.jpg"}, {"A.JPG", Jpeg, "/pics/jpg/A.jpg"},
+        {"A.JPG", Bmp, "/pics/bmp/A.bmp"},       {"noext", Jpeg, "/pics/jpg/noext.jpg"},
+        {"x.PCX", Bmp, "/pics/bmp/x.bmp"},       {"A.GIF", Png, "/pics/png/A.png"},
+        {"a.png", Webp, "/pics/webp/a.webp"},    {"noext", Webp, "/pics/webp/noext.webp"},
     };
     for (const auto& C : Cases)
-        EXPECT_EQ(OutputFileName("/pics", C.Name, C.Jpg), C.Path) << C.Name;
-    EXPECT_EQ(OutputFolder("/pics", true), "/pics/jpg");
-    EXPECT_EQ(OutputFolder("/pics", false), "/pics/bmp");
+        EXPECT_EQ(OutputFileName("/pics", C.Name, C.Format), C.Path) << C.Name;
+    EXPECT_EQ(OutputFolder("/pics", Jpeg), "/pics/jpg");
+    EXPECT_EQ(OutputFolder("/pics", Bmp), "/pics/bmp");
 }
 
 class Output : public testing::Test {
@@ -90,7 +92,7 @@ protected:
 
 TEST_F(Output, BmpIsThePreviewAsComposedInANewSubfolder)
 {
-    MakePicture(Core.Preview(), Folder.Path().string(), "a.bmp", false, 90);
+    MakePicture(Core.Preview(), Folder.Path().string(), "a.bmp", TResultFormat::Bmp, 90);
     Core.Preview().SaveToFile(Folder / "expected.bmp");
     EXPECT_EQ(ReadBytes(Folder / "bmp/a.bmp"), ReadBytes(Folder / "expected.bmp"));
 }
@@ -99,7 +101,7 @@ TEST_F(Output, JpegReplacesAnExistingFile)
 {
     std::filesystem::create_directory(Folder.Path() / "jpg");
     std::ofstream(Folder / "jpg/a.jpg") << "old";
-    MakePicture(Core.Preview(), Folder.Path().string(), "a.bmp", true, 75);
+    MakePicture(Core.Preview(), Folder.Path().string(), "a.bmp", TResultFormat::Jpeg, 75);
     const std::vector<uint8_t> Written = ReadBytes(Folder / "jpg/a.jpg");
     ASSERT_GT(Written.size(), 100u);
     EXPECT_EQ(Written[0], 0xFF);
@@ -108,7 +110,7 @@ TEST_F(Output, JpegReplacesAnExistingFile)
 
 TEST_F(Output, NoFileSelectedWritesNothing)
 {
-    MakePicture(Core.Preview(), Folder.Path().string(), "", true, 90);
+    MakePicture(Core.Preview(), Folder.Path().string(), "", TResultFormat::Jpeg, 90);
     EXPECT_FALSE(std::filesystem::exists(Folder.Path() / "jpg"));
 }
 
@@ -119,13 +121,13 @@ TEST_F(Output, UnwritableFolderIsReportedForBothWriters)
     std::ofstream(Folder / "jpg") << "in the way";
     std::ofstream(Folder / "bmp") << "in the way";
     try {
-        MakePicture(Core.Preview(), Folder.Path().string(), "a.bmp", true, 90);
+        MakePicture(Core.Preview(), Folder.Path().string(), "a.bmp", TResultFormat::Jpeg, 90);
         FAIL() << "a JPEG that could not be written passed for written";
     } catch (const EJpegNotWritten& E) {
         EXPECT_EQ(std::string(E.what()), "Cannot create folder \"" + (Folder / "jpg") + "\". Not a directory");
     }
     try {
-        MakePicture(Core.Preview(), Folder.Path().string(), "a.bmp", false, 90);
+        MakePicture(Core.Preview(), Folder.Path().string(), "a.bmp", TResultFormat::Bmp, 90);
         FAIL() << "no error";
     } catch (const EFCreateError& E) {
         EXPECT_EQ(std::string(E.what()), "Cannot create folder \"" + (Folder / "bmp") + "\". Not a directory");
@@ -145,7 +147,7 @@ TEST_F(Output, ThePictureItselfIsNeverWrittenOver)
     for (const bool Jpg : {false, true}) {
         const std::string Target = Folder / (Jpg ? "jpg/a.jpg" : "bmp/a.bmp");
         try {
-            MakePicture(Core.Preview(), Folder.Path().string(), "a.bmp", Jpg, 90);
+            MakePicture(Core.Preview(), Folder.Path().string(), "a.bmp", Jpg ? TResultFormat::Jpeg : TResultFormat::Bmp, 90);
             ADD_FAILURE() << Target << " was written";
         } catch (const EPictureNotWritten& E) {
             EXPECT_EQ(std::string(E.what()), "Not written: its result \"" + Target +
@@ -163,8 +165,8 @@ TEST_F(Output, NamesUpToTheLongestAreWritten)
 {
     for (const size_t Length : {250u, 255u}) {
         const std::string Stem(Length - 4, 'n');
-        MakePicture(Core.Preview(), Folder.Path().string(), Stem + ".pcx", true, 90);
-        MakePicture(Core.Preview(), Folder.Path().string(), Stem + ".pcx", false, 90);
+        MakePicture(Core.Preview(), Folder.Path().string(), Stem + ".pcx", TResultFormat::Jpeg, 90);
+        MakePicture(Core.Preview(), Folder.Path().string(), Stem + ".pcx", TResultFormat::Bmp, 90);
         EXPECT_GT(fs::file_size(Folder.Path() / "jpg" / (Stem + ".jpg")), 100u) << Length;
         EXPECT_GT(fs::file_size(Folder.Path() / "bmp" / (Stem + ".bmp")), 100u) << Length;
     }

@@ -113,8 +113,8 @@ protected:
                 P.Folder = Folder.string();
                 P.Name = Name;
                 P.Shown = P.Path();
-                P.OutputFolder = OutputFolder(P.Folder, Options.Jpg);
-                P.Output = OutputFileIn(P.OutputFolder, Name, Options.Jpg);
+                P.OutputFolder = OutputFolder(P.Folder, ResultFormat(Options));
+                P.Output = OutputFileIn(P.OutputFolder, Name, ResultFormat(Options));
                 P.UpToDate = Folder == Two() && Name == "h.bmp";
                 List.push_back(P);
             }

@@ -33,8 +33,8 @@ int MakePictures(const std::string& File, const std::string& Folder, bool Photo)
     Options.KeepMetadata = Photo;
     try {
         TPicture Preview = RenderPicture(LoadPicture(File, Options), Options).Preview;
-        MakePicture(Preview, Folder, Name, false, Options.Quality);
-        MakePicture(Preview, Folder, Name, true, Options.Quality);
+        MakePicture(Preview, Folder, Name, TResultFormat::Bmp, Options.Quality);
+        MakePicture(Preview, Folder, Name, TResultFormat::Jpeg, Options.Quality);
     } catch (const EOutOfMemory& E) {
         std::puts(E.what());
         return 2;

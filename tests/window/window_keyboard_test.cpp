@@ -119,10 +119,10 @@ TEST_F(WindowKeyboardTest, TabGoesRoundEveryControlInOrderAndMarksTheFocus)
     }
     // From the list to the preview, then the tool panel column by column; a
     // group of radio buttons is one stop at its chosen button.
-    EXPECT_EQ(Round, QStringList({"ScrollBox1", "sbAbout", "bMake1",   "bMakeAll", "bDIR",   "seX",       "seY",
-                                  "cbCenter",   "cbFit",   "cbFilter", "N",        "cbJPG",  "TrackBar1", "seSpray",
-                                  "seQuality",  "cbFlip",  "cbFlop",   "cbTile",   "cbGray", "rb0",
-                                  "cbLargeJpeg"}));
+    EXPECT_EQ(Round, QStringList({"ScrollBox1", "sbAbout", "bMake1",   "bMakeAll",  "bDIR",    "seX",
+                                  "seY",        "cbCenter", "cbFit",   "cbFilter",  "N",       "cbJPG",
+                                  "cbFormat",   "TrackBar1", "seSpray", "seQuality", "cbFlip",  "cbFlop",
+                                  "cbTile",     "cbGray",  "rb0",      "cbLargeJpeg", "btBackground"}));
 
     // Nothing that takes the focus is left out.
     std::set<QString> Reached(Round.begin(), Round.end());

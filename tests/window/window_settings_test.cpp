@@ -3,6 +3,7 @@
 #include "tests/window/window_fixture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QRadioButton>
 #include <QScreen>
@@ -20,8 +21,10 @@
 
 #include "app/options.h"
 #include "app/settings/settings_key.h"
+#include "app/window/colour_button.h"
 #include "app/window/file_list_box.h"
 #include "app/window/preview_image.h"
+#include "app/window/colour_button.h"
 #include "app/window/radio_group.h"
 #include "pictures/picture_formats.h"
 
@@ -45,7 +48,8 @@ protected:
                 Stored[Option.StoredKey] = "dword " + std::to_string(Option.Default());
         std::string Text;
         for (const std::string Name : {"X", "Y", "H", "W", "F", "J", "Jq", "Pc", "Pf", "Flip", "Flop", "Gray", "Sp",
-                                       "Sh", "Filter", "Dir", "IW", "IH"}) {
+                                       "Sh", "Filter", "Dir", "IW", "IH", "LargeJpeg", "OutputFormat",
+                                       "Background"}) {
             auto Change = Changes.find(Name);
             Text += Name + " = " + (Change == Changes.end() ? Stored.at(Name) : Change->second) + "\n";
         }
@@ -77,6 +81,10 @@ protected:
             return Spin->value();
         if (auto* Slider = qobject_cast<QSlider*>(Control))
             return Slider->value();
+        if (auto* Combo = qobject_cast<QComboBox*>(Control))
+            return Combo->currentIndex();
+        if (auto* Colour = qobject_cast<TColourButton*>(Control))
+            return Colour->Value();
         return qobject_cast<TRadioGroup*>(Control)->ItemIndex();
     }
     const TScaleOptions FirstRun;
@@ -193,9 +201,12 @@ TEST_F(WindowSettingsTest, TheStoredPlaceComesBackOrIsHeldToTheScreen)
 
 TEST_F(WindowSettingsTest, ValuesOutOfRangeGoToTheNearestEnd)
 {
-    Store(Values({{"Sp", "dword 7"}, {"Sh", "dword 9"}, {"IW", "dword 10000"}, {"Jq", "dword 0"}}));
+    Store(Values({{"Sp", "dword 7"}, {"Sh", "dword 9"}, {"IW", "dword 10000"}, {"Jq", "dword 0"},
+                  {"OutputFormat", "dword 9"}, {"Background", "dword -5"}}));
     StartIn(Folder("start"));
     EXPECT_EQ(Child<TRadioGroup>("rgPrior")->ItemIndex(), 3);
+    EXPECT_EQ(Child<QComboBox>("cbFormat")->currentIndex(), 2);
+    EXPECT_EQ(Child<TColourButton>("btBackground")->Value(), 0);
     EXPECT_EQ(Child<QSlider>("TrackBar1")->value(), 5);
     EXPECT_EQ(Value("seX"), 4096);
     EXPECT_EQ(Value("seQuality"), 1);
@@ -255,10 +266,14 @@ TEST_F(WindowSettingsTest, OptionsSurviveARestart)
     Child<QSpinBox>("seSpray")->setValue(12);
     Child<QRadioButton>("rb90")->click();
     Child<TRadioGroup>("rgPrior")->SetItemIndex(2);
+    Child<QComboBox>("cbFormat")->setCurrentIndex(2);
+    Child<TColourButton>("btBackground")->SetValue(0x3366CC);
     StopWindow();
 
     StartIn(Root / "start");
     EXPECT_TRUE(Checked("cbGray"));
+    EXPECT_EQ(Child<QComboBox>("cbFormat")->currentIndex(), 2);
+    EXPECT_EQ(Child<TColourButton>("btBackground")->Value(), 0x3366CC);
     EXPECT_FALSE(Checked("cbCenter"));
     EXPECT_EQ(Child<QSlider>("TrackBar1")->value(), -2);
     EXPECT_EQ(Child<TRadioGroup>("rgPrior")->ItemIndex(), 2);
