@@ -23,6 +23,7 @@ TPictureFormats MakeProgramFormats()
     RegisterBmpFormat(Formats);
     RegisterPcxFormat(Formats);
     RegisterJpegFormats(Formats);
+    RegisterGifFormat(Formats);
     return Formats;
 }
 

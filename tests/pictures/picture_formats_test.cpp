@@ -2,10 +2,10 @@
 
 #include "pictures/picture_formats.h"
 
-TEST(PictureFormats, MaskListsTheFourReadFormatsInOrder)
+TEST(PictureFormats, MaskListsTheReadFormatsInOrder)
 {
-    EXPECT_EQ(PictureFormats().Mask(), "*.jpg;*.jpeg;*.pcx;*.bmp;*.ico;*.emf;*.wmf");
-    EXPECT_EQ(RemovePlatformFormats(PictureFormats().Mask()), "*.jpg;*.jpeg;*.pcx;*.bmp");
+    EXPECT_EQ(PictureFormats().Mask(), "*.gif;*.jpg;*.jpeg;*.pcx;*.bmp;*.ico;*.emf;*.wmf");
+    EXPECT_EQ(RemovePlatformFormats(PictureFormats().Mask()), "*.gif;*.jpg;*.jpeg;*.pcx;*.bmp");
 }
 
 TEST(PictureFormats, OnlyPatternsAfterASemicolonAreRemoved)
