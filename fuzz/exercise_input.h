@@ -13,6 +13,7 @@
 #include "pictures/picture_formats.h"
 #include "pictures/bitmap_rows.h"
 #include "pictures/bmp/bmp_codec.h"
+#include "pictures/gif/gif_canvas.h"
 #include "pictures/jpeg/jpeg_codec.h"
 #include "pictures/picture.h"
 #include "pixel/fast_bmp.h"
@@ -57,10 +58,26 @@ inline bool JpegClaimsTooMuch(const uint8_t* Data, size_t Size)
     }
 }
 
-// Extension: "bmp", "pcx", "jpg", "png" or "webp", as the file list would see the file.
+// So too for GIF inputs whose bitmap, or whose first picture (decoded even
+// where it falls outside the bitmap), has more pixels than a converted one:
+// the LZW code of a few bytes can give millions of pixels.
+inline bool GifClaimsTooMuch(const uint8_t* Data, size_t Size)
+{
+    try {
+        const TGifCanvas Canvas = ReadGifCanvas({Data, Size});
+        return int64_t(Canvas.Width) * Canvas.Height > MaxConvertedPixels ||
+               int64_t(Canvas.FrameWidth) * Canvas.FrameHeight > MaxConvertedPixels;
+    } catch (const EError&) {
+        return false;
+    }
+}
+
+// Extension: "bmp", "pcx", "jpg", "png", "webp" or "gif", as the file list would see the
+// file. Data of a format read by its content may come under any extension.
 inline void ExerciseInput(const std::string& Extension, const uint8_t* Data, size_t Size)
 {
-    if ((Extension == "jpg" && JpegClaimsTooMuch(Data, Size)) || (Extension == "png" && PngClaimsTooMuch(Data, Size)))
+    if ((Extension == "jpg" && JpegClaimsTooMuch(Data, Size)) || (Extension == "png" && PngClaimsTooMuch(Data, Size)) ||
+        GifClaimsTooMuch(Data, Size))
         return;
     TPicture Picture;
     try {

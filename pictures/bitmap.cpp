@@ -49,6 +49,13 @@ void TBitmap::SetFormat(int BitsPerPixel, std::vector<TRGBQuad> ColorTable)
     FPixels = std::move(Pixels);
 }
 
+void TBitmap::SetColorTable(std::vector<TRGBQuad> ColorTable)
+{
+    if (ColorTable.size() > size_t(FBitsPerPixel <= 8 ? 1 << FBitsPerPixel : MaxColors))
+        throw EInvalidGraphic("Bitmap image is not valid");
+    FColorTable = std::move(ColorTable);
+}
+
 TColorMasks TBitmap::Masks() const
 {
     if (FHasMasks)

@@ -52,6 +52,10 @@ public:
     // bits it is only kept and written). Drops the masks and sets every pixel to 0 at the
     // current size.
     void SetFormat(int BitsPerPixel, std::vector<TRGBQuad> ColorTable);
+    // Replaces the colour table of at most 2^bits entries (at most 256),
+    // keeping the format and every pixel: for a reader that learns its
+    // table from the pixels it has read.
+    void SetColorTable(std::vector<TRGBQuad> ColorTable);
 
     // The masks of a 16- or 32-bit bitmap. Without carried masks these are
     // the plain ones: 5-5-5 for 16 bits, 8-8-8 for 32 bits.

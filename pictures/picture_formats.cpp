@@ -25,6 +25,7 @@ TPictureFormats MakeProgramFormats()
     RegisterJpegFormats(Formats);
     RegisterPngFormat(Formats);
     RegisterWebpFormat(Formats);
+    RegisterGifFormat(Formats);
     return Formats;
 }
 

@@ -9,6 +9,7 @@
 #include "pictures/jpeg/jpeg_error.h"
 #include "tests/support/corpus.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/gif_bytes.h"
 #include "tests/support/jpeg_layout.h"
 #include "tests/support/png_files.h"
 #include "tests/support/webp_files.h"
@@ -184,6 +185,41 @@ std::vector<TMutant> WebpMutants(const TBytes& File)
             return Mutants;
         }
         Mutants.push_back({Chunk + " size " + std::to_string(S.Width) + "x" + std::to_string(S.Height), M});
+// Where the first picture's descriptor of a GIF file begins: past the head,
+// the global table and the extensions; 0 when the file ends before it.
+size_t GifFirstDescriptor(const TBytes& File)
+{
+    size_t At = File.size() > 10 ? 13 + ((File[10] & 0x80) ? 3u << ((File[10] & 7) + 1) : 0) : File.size();
+    while (At < File.size() && File[At] == 0x21) {
+        At += 2;
+        while (At < File.size() && File[At] != 0)
+            At += 1 + File[At];
+        ++At;
+    }
+    return At + 10 <= File.size() && File[At] == 0x2C ? At : 0;
+}
+
+// The logical screen's size, the first picture's size (on the screen, and
+// on a screen of 0 x 0, which takes the picture's size).
+std::vector<TMutant> GifMutants(const TBytes& File)
+{
+    std::vector<TMutant> Mutants;
+    const size_t Descriptor = GifFirstDescriptor(File);
+    if (Descriptor == 0)
+        return Mutants;
+    const TSize Sizes[] = {{65535, 65535}, {16000, 16000}, {65535, 1}, {1, 65535}};
+    for (const TSize& S : Sizes) {
+        const std::string Size = std::to_string(S.Width) + "x" + std::to_string(S.Height);
+        TBytes Screen = File, Picture = File, Alone = File;
+        PutLE(Screen, 6, uint64_t(S.Width), 2);
+        PutLE(Screen, 8, uint64_t(S.Height), 2);
+        PutLE(Picture, Descriptor + 5, uint64_t(S.Width), 2);
+        PutLE(Picture, Descriptor + 7, uint64_t(S.Height), 2);
+        Alone = Picture;
+        PutLE(Alone, 6, 0, 4);
+        Mutants.push_back({"screen " + Size, Screen});
+        Mutants.push_back({"picture " + Size, Picture});
+        Mutants.push_back({"picture " + Size + " on a screen of 0x0", Alone});
     }
     return Mutants;
 }
@@ -313,6 +349,19 @@ TBytes PcxInRuns(int Width, int Height)
     return File;
 }
 
+// A GIF file of a screen of ScreenWidth x ScreenHeight holding one picture
+// of Width x Height at (0, 0), interlaced or not, with Data as its coded data.
+TBytes GifWith(int ScreenWidth, int ScreenHeight, int Width, int Height, bool Interlaced, const TBytes& Data)
+{
+    TBytes File = gif_bytes::Head(ScreenWidth, ScreenHeight);
+    TBytes Descriptor = gif_bytes::Descriptor(0, 0, Width, Height);
+    Descriptor[9] = Interlaced ? 0x40 : 0;
+    File.insert(File.end(), Descriptor.begin(), Descriptor.end());
+    File.insert(File.end(), Data.begin(), Data.end());
+    File.push_back(0x3B);
+    return File;
+}
+
 }  // namespace
 
 void ForEachCorpusMutant(const std::function<void(const TCostlyInput&)>& Visit)
@@ -327,6 +376,7 @@ void ForEachCorpusMutant(const std::function<void(const TCostlyInput&)>& Visit)
                                        : Extension == "pcx"  ? PcxMutants(File)
                                        : Extension == "png"  ? PngMutants(File)
                                        : Extension == "webp" ? WebpMutants(File)
+                                       : Extension == "gif"  ? GifMutants(File)
                                                              : JpegMutants(File);
         for (TMutant& M : AnyMutants(File, Random))
             Mutants.push_back(std::move(M));
@@ -417,7 +467,36 @@ std::vector<TCostlyInput> NamedCases()
     Inputs.push_back({"JPEG of 80000 empty APP1 markers, with the photo options", "jpg", TCostlyInput::Bytes,
                       WithEmptyApp1Markers(ReadBytes(Corpus("jpeg/c420_ladybird_96x60.jpg")), 80000), 0, "", true,
                       true});
-    for (const char* Extension : {"bmp", "pcx", "jpg", "png", "webp"}) {
+    const std::string GifTooMuchData = "a picture holds far more compressed data than its pixels can need";
+    Inputs.push_back({"GIF of 65535x65535 in 31 bytes", "gif", TCostlyInput::Bytes,
+                      GifWith(65535, 65535, 65535, 65535, false, {}), 0, "A picture of 65535x65535 pixels"});
+    Inputs.push_back({"GIF of 16000x16000 in 94 KB of the longest runs LZW codes", "gif", TCostlyInput::Bytes,
+                      GifWith(16000, 16000, 16000, 16000, false, gif_bytes::LongestRuns(16000u * 16000u)), 0,
+                      "claims 16000x16000 pixels"});
+    Inputs.push_back({"GIF of 5000x5000 coded as 4 MB of clear codes", "gif", TCostlyInput::Bytes,
+                      GifWith(5000, 5000, 5000, 5000, false, gif_bytes::ClearCodes(4 << 20)), 0, GifTooMuchData});
+    Inputs.push_back({"GIF of 1000x1000 coded as 8 MB of clear codes", "gif", TCostlyInput::Bytes,
+                      GifWith(1000, 1000, 1000, 1000, false, gif_bytes::ClearCodes(8 << 20)), 0, GifTooMuchData});
+    TBytes CutRuns = GifWith(5000, 5000, 5000, 5000, false, gif_bytes::LongestRuns(5000u * 5000u));
+    CutRuns.resize(CutRuns.size() / 2);
+    const struct {
+        const char* Name;
+        TBytes Bytes;
+    } GifsAtTheLine[] = {
+        {"GIF of 5000x5000 in the longest runs LZW codes, cut in half", CutRuns},
+        // Stopped after half a million clear codes, with the rows read by then.
+        {"GIF of 4000x4000 coded with a clear code before every pixel",
+         GifWith(4000, 4000, 4000, 4000, false, gif_bytes::ClearBeforeEachPixel(4000u * 4000u))},
+        {"GIF of 20000 frames", gif_bytes::Frames(20000)},
+        {"GIF of 200000 frames", gif_bytes::Frames(200000)},
+        // Rows below the screen are decoded only as far as the passes of
+        // the rows on it reach.
+        {"GIF of a 1x2 screen over an interlaced picture of 65535x10000 in the longest runs",
+         GifWith(1, 2, 65535, 10000, true, gif_bytes::LongestRuns(65535u * 10000u))},
+    };
+    for (const auto& Case : GifsAtTheLine)
+        Inputs.push_back({Case.Name, "gif", TCostlyInput::Bytes, Case.Bytes, 0, "", true});
+    for (const char* Extension : {"bmp", "pcx", "jpg", "png", "webp", "gif"}) {
         Inputs.push_back({std::string("3 GB sparse file as .") + Extension, Extension, TCostlyInput::Sparse, {},
                           uint64_t(3) << 30, "The file is larger than"});
         Inputs.push_back({std::string("/dev/zero as .") + Extension, Extension, TCostlyInput::ZeroDevice, {}, 0,

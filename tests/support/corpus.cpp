@@ -18,7 +18,7 @@ std::vector<std::filesystem::path> CorpusPictures()
         std::transform(Extension.begin(), Extension.end(), Extension.begin(),
                        [](unsigned char C) { return char(std::tolower(C)); });
         if (Extension == ".bmp" || Extension == ".pcx" || Extension == ".jpg" || Extension == ".jpeg" ||
-            Extension == ".png" || Extension == ".webp")
+            Extension == ".png" || Extension == ".webp" || Extension == ".gif")
             Files.push_back(Entry.path());
     }
     std::sort(Files.begin(), Files.end());
