@@ -185,6 +185,10 @@ std::vector<TMutant> WebpMutants(const TBytes& File)
             return Mutants;
         }
         Mutants.push_back({Chunk + " size " + std::to_string(S.Width) + "x" + std::to_string(S.Height), M});
+    }
+    return Mutants;
+}
+
 // Where the first picture's descriptor of a GIF file begins: past the head,
 // the global table and the extensions; 0 when the file ends before it.
 size_t GifFirstDescriptor(const TBytes& File)
