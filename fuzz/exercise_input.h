@@ -31,22 +31,36 @@ constexpr int64_t MaxConvertedPixels = int64_t(1) << 22;
 // out, and the runs go to small pictures, where every path of the reader
 // (many scans, damaged data, markers of every kind) is as reachable as in a
 // large one. The bounded-cost tests hold large claimed sizes to their cost.
-constexpr int64_t MaxDecodedJpegPixels = int64_t(1) << 20;
+constexpr int64_t MaxDecodedPixels = int64_t(1) << 20;
+
+// The same holds for PNG data, whose image data can code a flat picture of
+// any size in a thousandth of its bytes.
+inline bool PngClaimsTooMuch(const uint8_t* Data, size_t Size)
+{
+    // The header chunk's width and height, big-endian, at bytes 16 and 20.
+    if (Size < 24)
+        return false;
+    const auto Field = [&](size_t At) {
+        return uint64_t(Data[At]) << 24 | uint64_t(Data[At + 1]) << 16 | uint64_t(Data[At + 2]) << 8 | Data[At + 3];
+    };
+    // Each field below 2^32: the product fits.
+    return Field(16) * Field(20) > uint64_t(MaxDecodedPixels);
+}
 
 inline bool JpegClaimsTooMuch(const uint8_t* Data, size_t Size)
 {
     try {
         const TJpegHeader Header = ReadJpegHeader({Data, Size});
-        return int64_t(Header.Width) * Header.Height > MaxDecodedJpegPixels;
+        return int64_t(Header.Width) * Header.Height > MaxDecodedPixels;
     } catch (const EError&) {
         return false;
     }
 }
 
-// Extension: "bmp", "pcx" or "jpg", as the file list would see the file.
+// Extension: "bmp", "pcx", "jpg", "png" or "webp", as the file list would see the file.
 inline void ExerciseInput(const std::string& Extension, const uint8_t* Data, size_t Size)
 {
-    if (Extension == "jpg" && JpegClaimsTooMuch(Data, Size))
+    if ((Extension == "jpg" && JpegClaimsTooMuch(Data, Size)) || (Extension == "png" && PngClaimsTooMuch(Data, Size)))
         return;
     TPicture Picture;
     try {

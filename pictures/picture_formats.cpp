@@ -23,6 +23,8 @@ TPictureFormats MakeProgramFormats()
     RegisterBmpFormat(Formats);
     RegisterPcxFormat(Formats);
     RegisterJpegFormats(Formats);
+    RegisterPngFormat(Formats);
+    RegisterWebpFormat(Formats);
     return Formats;
 }
 

@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer, seeded from the repository's picture corpus
 # (tests/data) and from every input kept from earlier findings
 # (fuzz/regressions/TARGET/), for a while each:
-#   tools/fuzz.sh [SECONDS [TARGET...]]    60 seconds; targets bmp pcx jpeg metadata jpeg_writer
+#   tools/fuzz.sh [SECONDS [TARGET...]]    60 seconds; targets bmp pcx jpeg png webp metadata
+#                                          jpeg_writer
 # Fails on any crash, leak, hang (10 s), use of more than 2 GB or file left in
 # the fuzzer's temporary folder (TMPDIR), after the other targets have had
 # their turn. The input that did it is kept in the build
@@ -13,7 +14,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 targets=("${@:2}")
-[ ${#targets[@]} -gt 0 ] || targets=(bmp pcx jpeg metadata jpeg_writer)
+[ ${#targets[@]} -gt 0 ] || targets=(bmp pcx jpeg png webp metadata jpeg_writer)
 build=${KELVANE_FUZZ_BUILD:-$root/build-fuzz}
 
 CC=clang CXX=clang++ cmake -S "$root/fuzz" -B "$build" -G Ninja > /dev/null
@@ -38,6 +39,8 @@ for target in "${targets[@]}"; do
   case $target in
     bmp) seed bmp -iname '*.bmp' ;;
     pcx) seed pcx -iname '*.pcx' ;;
+    png) seed png -iname '*.png' ;;
+    webp) seed webp -iname '*.webp' ;;
     jpeg | metadata) seed "$target" -iname '*.jpg' -o -iname '*.jpeg' ;;
     *) seed "$target" ;;
   esac

@@ -10,6 +10,8 @@
 #include "tests/support/corpus.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/jpeg_layout.h"
+#include "tests/support/png_files.h"
+#include "tests/support/webp_files.h"
 
 namespace {
 
@@ -138,6 +140,51 @@ std::vector<TMutant> JpegMutants(const TBytes& File)
     Sampling[Layout.Frame + 11] = 0x44;
     SetJpegSize(Sampling, Layout, 26000, 26000);
     Mutants.push_back({"first component sampled 4x4, 26000x26000", Sampling});
+    return Mutants;
+}
+
+// The header's picture size, its CRC kept right.
+std::vector<TMutant> PngMutants(const TBytes& File)
+{
+    const TSize Sizes[] = {{20000, 20000}, {23170, 23170}, {46341, 46341}, {100000, 100000}, {INT32_MAX, 1},
+                           {1, INT32_MAX}};
+    std::vector<TMutant> Mutants;
+    for (const TSize& S : Sizes) {
+        TBytes M = File;
+        SetPngSize(M, uint32_t(S.Width), uint32_t(S.Height));
+        Mutants.push_back({"size " + std::to_string(S.Width) + "x" + std::to_string(S.Height), M});
+    }
+    return Mutants;
+}
+
+// The size in the header of the picture's chunk: an extended file's canvas
+// (VP8X, 24 bits a side), a lossless picture's (VP8L, 14 bits a side) or a
+// lossy one's (VP8, 14 bits a side and 2 of scaling).
+std::vector<TMutant> WebpMutants(const TBytes& File)
+{
+    std::vector<TMutant> Mutants;
+    if (File.size() < 30)
+        return Mutants;
+    const std::string Chunk(File.begin() + 12, File.begin() + 16);
+    const std::vector<TSize> Sizes = Chunk == "VP8X" ? std::vector<TSize>{{16383, 16383}, {1 << 24, 1}, {1, 1 << 24},
+                                                                         {1 << 24, 1 << 24}}
+                                                     : std::vector<TSize>{{16383, 16383}, {16383, 1}, {1, 16383}};
+    for (const TSize& S : Sizes) {
+        TBytes M = File;
+        if (Chunk == "VP8X") {
+            PutLE(M, 24, uint64_t(S.Width - 1), 3);
+            PutLE(M, 27, uint64_t(S.Height - 1), 3);
+        } else if (Chunk == "VP8L") {
+            const uint32_t Bits = GetLE32(M, 21);
+            PutLE(M, 21, (Bits & 0xF0000000u) | uint32_t(S.Width - 1) | uint32_t(S.Height - 1) << 14, 4);
+        } else if (Chunk == "VP8 ") {
+            PutLE(M, 26, uint64_t(S.Width), 2);
+            PutLE(M, 28, uint64_t(S.Height), 2);
+        } else {
+            return Mutants;
+        }
+        Mutants.push_back({Chunk + " size " + std::to_string(S.Width) + "x" + std::to_string(S.Height), M});
+    }
     return Mutants;
 }
 
@@ -276,9 +323,11 @@ void ForEachCorpusMutant(const std::function<void(const TCostlyInput&)>& Visit)
         std::string Extension = Lower(Path.extension().string().substr(1));
         if (Extension == "jpeg")
             Extension = "jpg";
-        std::vector<TMutant> Mutants = Extension == "bmp" ? BmpMutants(File)
-                                       : Extension == "pcx" ? PcxMutants(File)
-                                                            : JpegMutants(File);
+        std::vector<TMutant> Mutants = Extension == "bmp"    ? BmpMutants(File)
+                                       : Extension == "pcx"  ? PcxMutants(File)
+                                       : Extension == "png"  ? PngMutants(File)
+                                       : Extension == "webp" ? WebpMutants(File)
+                                                             : JpegMutants(File);
         for (TMutant& M : AnyMutants(File, Random))
             Mutants.push_back(std::move(M));
         const std::string Source = fs::relative(Path, Corpus("")).string();
@@ -311,12 +360,22 @@ std::vector<TCostlyInput> NamedCases()
          "A picture of 46000x46000 pixels needs 6348000000 bytes of memory"},
         {"PCX of 30000x30000 in runs of 63", "pcx", TCostlyInput::Bytes, PcxInRuns(30000, 30000), 0,
          "A picture of 30000x30000 pixels needs 2700000000 bytes of memory"},
+        {"PNG of a few hundred bytes claiming 100000x100000", "png", TCostlyInput::Bytes,
+         MakePng(100000, 100000, 8, 2, {}, TBytes(300001, 0)), 0, "A picture of 100000x100000 pixels"},
+        {"PNG header and end without image data", "png", TCostlyInput::Bytes, PngWithoutImageData(), 0,
+         "The PNG data is damaged"},
+        {"PNG cut in its image data", "png", TCostlyInput::Bytes,
+         Cut(ReadBytes(Corpus("png/rgb8_netpbm_ladybird_99x75.png")), 8000), 0,
+         "The PNG data is damaged: it ends before its picture is complete"},
         // Pictures that could be held but whose decoding would cost far more
         // than their files hold: refused before they are decoded.
         {"arithmetic JPEG of 1.6 KB claiming 26000x26000", "jpg", TCostlyInput::Bytes,
          JpegWithSize("jpeg/arith_raindrops_96x60.jpg", 26000, 26000), 0, "claims 26000x26000 pixels"},
         {"arithmetic gray JPEG of 1.4 KB claiming 26000x26000", "jpg", TCostlyInput::Bytes,
          JpegWithSize("jpeg/arith_gray_raindrops_96x60.jpg", 26000, 26000), 0, "claims 26000x26000 pixels"},
+        // 256 MB of zeros compressed into 250 KB.
+        {"gray PNG of 16000x16000 zeros", "png", TCostlyInput::Bytes, PngOfZeros(16000, 16000), 0,
+         "claims 16000x16000 pixels"},
         {"gray JPEG of 16000x16000 in 1 MiB", "jpg", TCostlyInput::Bytes,
          JpegAtTheLeastCodedSize("jpeg/gray_dune_96x60.jpg", 16000, 16000, 1 << 20), 0,
          "claims 16000x16000 pixels"},
@@ -339,7 +398,16 @@ std::vector<TCostlyInput> NamedCases()
         {"arithmetic JPEG of 1.6 KB claiming 6000x7400", "jpg",
          JpegWithSize("jpeg/arith_raindrops_96x60.jpg", 6000, 7400)},
         {"PCX of 2016x2016 in runs of 63", "pcx", PcxInRuns(2016, 2016)},
+        {"gray PNG of 4000x3000 zeros", "png", PngOfZeros(4000, 3000)},
     };
+    // An animation's canvas is cleared whole before its first frame is laid
+    // on it, and a file of a few bytes can claim one of 16383x16383.
+    Inputs.push_back({"one-pixel WebP animation claiming a 16383x16383 canvas", "webp", TCostlyInput::Bytes,
+                      WebpAnimationOfPixels(16383, 16383, 1), 0, "claims 16383x16383 pixels"});
+    Inputs.push_back({"WebP animation of 30000 one-pixel frames", "webp", TCostlyInput::Bytes,
+                      WebpAnimationOfPixels(64, 48, 30000), 0, "", true});
+    Inputs.push_back({"WebP animation of one pixel on a 2900x2900 canvas", "webp", TCostlyInput::Bytes,
+                      WebpAnimationOfPixels(2900, 2900, 2), 0, "", true});
     for (const auto& Case : AtTheLine)
         Inputs.push_back({Case.Name, Case.Extension, TCostlyInput::Bytes, Case.Bytes, 0, "", true});
     Inputs.push_back({"progressive JPEG of 501 scans", "jpg", TCostlyInput::Bytes,
@@ -349,7 +417,7 @@ std::vector<TCostlyInput> NamedCases()
     Inputs.push_back({"JPEG of 80000 empty APP1 markers, with the photo options", "jpg", TCostlyInput::Bytes,
                       WithEmptyApp1Markers(ReadBytes(Corpus("jpeg/c420_ladybird_96x60.jpg")), 80000), 0, "", true,
                       true});
-    for (const char* Extension : {"bmp", "pcx", "jpg"}) {
+    for (const char* Extension : {"bmp", "pcx", "jpg", "png", "webp"}) {
         Inputs.push_back({std::string("3 GB sparse file as .") + Extension, Extension, TCostlyInput::Sparse, {},
                           uint64_t(3) << 30, "The file is larger than"});
         Inputs.push_back({std::string("/dev/zero as .") + Extension, Extension, TCostlyInput::ZeroDevice, {}, 0,

@@ -37,7 +37,10 @@ TEST(ClaimedExtent, AgreesWithLoadingOverTheCorpus)
 {
     // Whole headers before data that runs out while it is decoded.
     const std::set<std::string> CutInTheirData = {"pcx/p16_netpbm_ladybird_99x75_truncated.pcx",
-                                                  "pcx/p8_netpbm_ladybird_99x75_truncated.pcx"};
+                                                  "pcx/p8_netpbm_ladybird_99x75_truncated.pcx",
+                                                  "webp/anim_lossless_3frames_96x60_truncated.webp",
+                                                  "webp/lossless_ladybird_99x75_truncated.webp",
+                                                  "webp/lossy_ladybird_99x75_truncated.webp"};
     int Loaded = 0;
     int Refused = 0;
     for (const fs::path& Path : CorpusPictures()) {

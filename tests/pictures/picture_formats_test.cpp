@@ -2,10 +2,10 @@
 
 #include "pictures/picture_formats.h"
 
-TEST(PictureFormats, MaskListsTheFourReadFormatsInOrder)
+TEST(PictureFormats, MaskListsTheReadFormatsLastAddedFirst)
 {
-    EXPECT_EQ(PictureFormats().Mask(), "*.jpg;*.jpeg;*.pcx;*.bmp;*.ico;*.emf;*.wmf");
-    EXPECT_EQ(RemovePlatformFormats(PictureFormats().Mask()), "*.jpg;*.jpeg;*.pcx;*.bmp");
+    EXPECT_EQ(PictureFormats().Mask(), "*.webp;*.png;*.jpg;*.jpeg;*.pcx;*.bmp;*.ico;*.emf;*.wmf");
+    EXPECT_EQ(RemovePlatformFormats(PictureFormats().Mask()), "*.webp;*.png;*.jpg;*.jpeg;*.pcx;*.bmp");
 }
 
 TEST(PictureFormats, OnlyPatternsAfterASemicolonAreRemoved)

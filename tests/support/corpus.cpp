@@ -17,7 +17,8 @@ std::vector<std::filesystem::path> CorpusPictures()
         std::string Extension = Entry.path().extension().string();
         std::transform(Extension.begin(), Extension.end(), Extension.begin(),
                        [](unsigned char C) { return char(std::tolower(C)); });
-        if (Extension == ".bmp" || Extension == ".pcx" || Extension == ".jpg" || Extension == ".jpeg")
+        if (Extension == ".bmp" || Extension == ".pcx" || Extension == ".jpg" || Extension == ".jpeg" ||
+            Extension == ".png" || Extension == ".webp")
             Files.push_back(Entry.path());
     }
     std::sort(Files.begin(), Files.end());
