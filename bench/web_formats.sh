@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# kelvane-batch on folders of large PNG and WebP pictures, beside two tools a
+# user could pick instead, as whole programs: each picture fitted into
+# 1600x1200 and written as JPEG of quality 90.
+#
+#   bash bench/web_formats.sh CORPUS [KELVANE_BATCH]
+#
+# From the first 20 JPEG photos of CORPUS (by name) it makes a folder of 20
+# PNG files (vips copy: 8-bit RGB, libvips' default compression) and a folder
+# of 20 WebP files (cwebp -q 90). For each folder it times these rows:
+# kelvane-batch on one thread (--jobs 1 and KELVANE_THREADS=1); kelvane-batch
+# with its defaults (a picture and a thread per processor); vipsthumbnail,
+# one process for the folder with its own threads (it decodes a WebP file
+# shrunk on load, a PNG file in full); and convert (ImageMagick), one process
+# per picture with its default filter. kelvane-batch also sharpens by 1 (its
+# default); the other two do not sharpen.
+#
+# Each row is timed by hyperfine (whole-process wall time, median of 5 runs
+# after a warm-up) and its peak memory taken by GNU time (for convert: its
+# largest single process); the table divides each median by vipsthumbnail's
+# on the same folder, so compare ratios of one run, not times of several.
+# Needs hyperfine, GNU time, libvips-tools (vips, vipsthumbnail), webp (cwebp)
+# and imagemagick (convert); everything made goes into a temporary folder
+# removed at the end.
+set -euo pipefail
+corpus=$(cd "${1:?usage: web_formats.sh CORPUS [KELVANE_BATCH]}" && pwd)
+root=$(cd "$(dirname "$0")/.." && pwd)
+batch=$(readlink -f "${2:-$root/build/app/batch/kelvane-batch}")
+for tool in hyperfine /usr/bin/time vips vipsthumbnail cwebp convert; do
+  command -v "$tool" >/dev/null || { echo "web_formats.sh: $tool is missing" >&2; exit 1; }
+done
+mapfile -t photos < <(find "$corpus" -maxdepth 1 -xtype f \( -iname '*.jpg' -o -iname '*.jpeg' \) | sort | head -n 20)
+[ "${#photos[@]}" -gt 0 ] || { echo "web_formats.sh: no JPEG photo in $corpus" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# kelvane-batch writes into FOLDER/jpg; the others write into folders of their own.
+mkdir "$work/png" "$work/webp"
+for f in "${photos[@]}"; do
+  b=${f##*/}; b=${b%.*}
+  vips copy "$f" "$work/png/$b.png"
+  cwebp -quiet -q 90 "$f" -o "$work/webp/$b.webp"
+done
+
+names=()
+for format in png webp; do
+  in=$work/$format
+  cat >"$work/vips-$format.sh" <<VIPS
+mkdir -p "$work/vips-$format"
+exec vipsthumbnail --size 1600x1200 -o "$work/vips-$format/%s.jpg[Q=90]" "$in"/*.$format
+VIPS
+  cat >"$work/convert-$format.sh" <<CONVERT
+set -eu
+mkdir -p "$work/convert-$format"
+for f in "$in"/*.$format; do
+  b=\${f##*/}
+  convert "\$f" -resize 1600x1200 -quality 90 "$work/convert-$format/\${b%.*}.jpg"
+done
+CONVERT
+  rows=(
+    "${format}_kelvane_1_thread|$in/jpg|env KELVANE_THREADS=1 $batch --jobs 1 --width 1600 --height 1200 --quality 90 $in"
+    "${format}_kelvane_default|$in/jpg|$batch --width 1600 --height 1200 --quality 90 $in"
+    "${format}_vipsthumbnail|$work/vips-$format|bash $work/vips-$format.sh"
+    "${format}_convert|$work/convert-$format|bash $work/convert-$format.sh"
+  )
+  for row in "${rows[@]}"; do
+    IFS='|' read -r name out command <<<"$row"
+    names+=("$name")
+    rm -rf "$out"
+    hyperfine -N --warmup 1 --runs 5 --export-json "$work/$name.json" "$command" >/dev/null
+    # shellcheck disable=SC2086 # the row's command is split into its words on purpose
+    /usr/bin/time -v $command 2>&1 >/dev/null | awk '/Maximum resident/ { print $NF }' >"$work/$name.rss"
+    # A row that wrote fewer pictures than it was given did less work than the others.
+    made=0
+    [ -d "$out" ] && made=$(find "$out" -maxdepth 1 -name '*.jpg' | wc -l)
+    [ "$made" -eq "${#photos[@]}" ] || { echo "web_formats.sh: $name wrote $made of ${#photos[@]} pictures" >&2; exit 1; }
+  done
+done
+
+echo "${#photos[@]} pictures of each format, $(nproc) processors"
+python3 - "$work" "${names[@]}" <<'TABLE'
+import json, sys
+work, names = sys.argv[1], sys.argv[2:]
+rows = {n: json.load(open(f"{work}/{n}.json"))["results"][0] for n in names}
+print(f"{'row':23} {'median s':>9} {'min':>7} {'max':>7} {'peak RSS MiB':>13} {'x vips':>7}")
+for n in names:
+    r = rows[n]
+    vips = rows[n.split("_")[0] + "_vipsthumbnail"]["median"]
+    rss = int(open(f"{work}/{n}.rss").read() or 0) / 1024
+    print(f"{n:23} {r['median']:9.2f} {r['min']:7.2f} {r['max']:7.2f} {rss:13.0f} {r['median'] / vips:7.2f}")
+TABLE
