@@ -121,10 +121,14 @@ protected:
     std::optional<TShown> Last;
 };
 
-// A palette BMP, two PCX kinds, a gray and a colour JPEG and a damaged one.
+// A palette BMP, two PCX kinds, a gray and a colour JPEG and a damaged one,
+// a palette and a transparent PNG, a WebP with alpha, an animated GIF (with
+// its warning) and a damaged JPEG last.
 const char* const Files[] = {
     "bmp/photo/ladybird_99x75_8bit_netpbm.bmp", "bmp/suite/g/pal4.bmp",         "pcx/p8_netpbm_ladybird_100x60.pcx",
     "pcx/p16_netpbm_ladybird_99x75.pcx",        "jpeg/gray_ladybird_99x75.jpg", "jpeg/c420_ladybird_99x75.jpg",
+    "png/pal8_netpbm_ladybird_99x75.png",       "png/rgba8_netpbm_ladybird_99x75.png",
+    "webp/alpha_lossy_garden_96x60.webp",       "gif/animated_ladybird_32x24.gif",
     "jpeg/c420_ladybird_96x60_truncated.jpg",
 };
 
@@ -147,6 +151,21 @@ TEST_F(Reuse, OptionChangesRenderAsAFreshLoadWithoutDecoding)
     EXPECT_EQ(
         Last->Warnings,
         (std::vector<std::string>{"Premature end of JPEG file", "Corrupt JPEG data: premature end of data segment"}));
+}
+
+// Transparent pixels are laid over the background when the file is read: a
+// new background reads the file again, and renders as a fresh load does.
+TEST_F(Reuse, AnotherBackgroundReadsTheFileAgain)
+{
+    const std::string File = Folder / "rgba.png";
+    fs::copy_file(Corpus("png/rgba8_netpbm_ladybird_99x75.png"), File);
+    TScaleOptions Options = BoxOptions(80, 60);
+    const std::vector<uint8_t> White = Bytes(Click(File, Options).Rendered.Result);
+    Options.Background = 0x3080C0;
+    EXPECT_TRUE(Click(File, Options).Decoded);
+    EXPECT_NE(Bytes(Last->Rendered.Result), White);
+    ExpectAsFresh(File, Options, "over 3080c0");
+    EXPECT_FALSE(Click(File, Options).Decoded);
 }
 
 // A result too large for the options is refused on a reuse as on a fresh

@@ -97,6 +97,40 @@ TEST_F(Output, BmpIsThePreviewAsComposedInANewSubfolder)
     EXPECT_EQ(ReadBytes(Folder / "bmp/a.bmp"), ReadBytes(Folder / "expected.bmp"));
 }
 
+// Each format's file lands in its subfolder, begins as its format's files
+// do, and a preview without pixels writes no file of any format.
+TEST_F(Output, EveryFormatIsWrittenIntoItsOwnSubfolder)
+{
+    const struct {
+        TResultFormat Format;
+        const char* File;
+        std::string Signature;
+    } Cases[] = {
+        {TResultFormat::Jpeg, "jpg/a.jpg", "\xFF\xD8"},
+        {TResultFormat::Bmp, "bmp/a.bmp", "BM"},
+        {TResultFormat::Png, "png/a.png", "\x89PNG"},
+        {TResultFormat::Webp, "webp/a.webp", "RIFF"},
+    };
+    for (const auto& C : Cases) {
+        MakePicture(Core.Preview(), Folder.Path().string(), "a.bmp", C.Format, 90);
+        const std::vector<uint8_t> Written = ReadBytes(Folder / C.File);
+        EXPECT_EQ(std::string(Written.begin(), Written.begin() + long(C.Signature.size())), C.Signature) << C.File;
+    }
+    TPicture Empty;
+    Empty.Bitmap();
+    for (const auto& C : Cases) {
+        try {
+            MakePicture(Empty, Folder.Path().string(), "b.bmp", C.Format, 90);
+            ADD_FAILURE() << C.File << ": a picture without pixels passed for written";
+        } catch (const EPictureNotWritten& E) {
+            EXPECT_EQ(std::string(E.what()), "There is no picture to write") << C.File;
+        }
+        std::string Other = C.File;
+        Other[Other.find("/a.") + 1] = 'b';
+        EXPECT_FALSE(fs::exists(Folder / Other)) << Other;
+    }
+}
+
 TEST_F(Output, JpegReplacesAnExistingFile)
 {
     std::filesystem::create_directory(Folder.Path() / "jpg");
