@@ -62,7 +62,8 @@ private:
 std::string PictureFileExtension(const std::string& FileName);
 
 // The program's list, complete at first use and never changed afterwards:
-// wmf, emf and ico (only for the mask; never read), bmp, then pcx, jpeg, jpg.
+// wmf, emf and ico (only for the mask; never read), bmp, then pcx, jpeg, jpg,
+// png, webp, gif.
 // A new picture format is added here, in picture_formats.cpp, with the
 // reading class of its own folder: the window's list, kelvane-batch and
 // loading take every format from this list.

@@ -10,15 +10,15 @@ std::string Pictures(int Count)
     return Count == 1 ? "1 picture was" : std::to_string(Count) + " pictures were";
 }
 
-// The pictures loaded with the decoder's warnings, a line for each warning.
+// The pictures loaded with warnings (damaged data read as far as it goes,
+// frames left out, data under another format's name), a line for each.
 std::string WarningsReport(const std::vector<TBatchNote>& Warnings)
 {
     int Count = 0;
     for (size_t I = 0; I < Warnings.size(); ++I)
         Count += I == 0 || Warnings[I].File != Warnings[I - 1].File;
-    std::string Text = Count == 1
-                           ? "1 picture holds damaged data and was read as far as it goes:"
-                           : std::to_string(Count) + " pictures hold damaged data and were read as far as they go:";
+    std::string Text = Count == 1 ? "1 picture was read with a warning:"
+                                  : std::to_string(Count) + " pictures were read with warnings:";
     for (const TBatchNote& W : Warnings)
         Text += "\n" + FileErrorReport(W.File, W.Message);
     return Text;

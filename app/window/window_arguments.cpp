@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/picture_listing.h"
+#include "pictures/picture_formats.h"
 
 namespace fs = std::filesystem;
 
@@ -66,7 +67,7 @@ TStartPlace StartPlaceOf(const std::string& Path, const std::string& Mask)
         Place.Folder = Given.has_parent_path() ? Given.parent_path().string() : ".";
         Place.Picture = Given.filename().string();
     } else {
-        throw EWindowUsage("\"" + Path + "\" is neither a folder nor a BMP, JPEG or PCX picture");
+        throw EWindowUsage("\"" + Path + "\" is neither a folder nor a picture (" + PictureFormats().Kinds() + ")");
     }
     try {
         ListPictureFiles(Place.Folder, Mask);
@@ -79,7 +80,8 @@ TStartPlace StartPlaceOf(const std::string& Path, const std::string& Mask)
 std::string WindowUsage()
 {
     return "Usage: kelvane [FOLDER | PICTURE]\n"
-           "Scales BMP, JPEG and PCX pictures into a box, one at a time or a whole folder, in a window.\n"
+           "Scales pictures (" + PictureFormats().Kinds() + ") into a box, one at a time or a whole\n"
+           "folder, in a window.\n"
            "\n"
            "  FOLDER     open this folder instead of the one kept from the last run\n"
            "  PICTURE    open the picture's folder with the picture selected\n"

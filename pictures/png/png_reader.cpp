@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pictures/file_head.h"
+#include "pictures/over_background.h"
 #include "pictures/pixel_memory.h"
 #include "pictures/png/spng_context.h"
 #include "pixel/picture_size.h"
@@ -113,14 +114,7 @@ uint64_t WorkingBytes(const spng_ihdr& Header, const TLayout& L)
     return 2 * L.ScanlineBytes + L.RowBytes + InflateBytes + Rows * L.RowBytes;
 }
 
-// Channel C laid over the background's B with alpha A, all of 8 bits:
-// (C * A + B * (255 - A)) / 255 rounded to the nearest.
-uint8_t Over8(uint32_t C, uint32_t A, uint32_t B)
-{
-    return uint8_t((C * A + B * (255 - A) + 127) / 255);
-}
-
-// The same for a 16-bit channel and alpha over an 8-bit background (of 16
+// OverBackground for a 16-bit channel and alpha over an 8-bit background (of 16
 // bits B * 257), made 8 bits with one rounding to the nearest: without
 // alpha, (C * 255 + 32767) / 65535.
 uint8_t Over16(uint64_t C, uint64_t A, uint64_t B)
@@ -157,7 +151,8 @@ std::vector<TRGBQuad> ColorTable(spng_ctx* Context, const spng_ihdr& Header, uin
     for (uint32_t I = 0; I < Palette.n_entries; ++I) {
         const spng_plte_entry& E = Palette.entries[I];
         const uint32_t A = I < Trns.n_type3_entries ? Trns.type3_alpha[I] : 255;
-        Table.push_back({Over8(E.blue, A, Bg.B), Over8(E.green, A, Bg.G), Over8(E.red, A, Bg.R), 0});
+        Table.push_back(
+            {OverBackground(E.blue, A, Bg.B), OverBackground(E.green, A, Bg.G), OverBackground(E.red, A, Bg.R), 0});
     }
     return Table;
 }
@@ -186,9 +181,9 @@ void ConvertRow(const uint8_t* Row, uint8_t* To, int Width, int Depth, const TLa
         break;
     case SPNG_FMT_RGBA8:
         for (int X = 0; X < Width; ++X, Row += 4, To += 3) {
-            To[0] = Over8(Row[2], Row[3], Bg.B);
-            To[1] = Over8(Row[1], Row[3], Bg.G);
-            To[2] = Over8(Row[0], Row[3], Bg.R);
+            To[0] = OverBackground(Row[2], Row[3], Bg.B);
+            To[1] = OverBackground(Row[1], Row[3], Bg.G);
+            To[2] = OverBackground(Row[0], Row[3], Bg.R);
         }
         break;
     default:  // SPNG_FMT_RGBA16, in the machine's byte order

@@ -8,6 +8,7 @@
 
 #include "base/error.h"
 #include "pictures/file_head.h"
+#include "pictures/over_background.h"
 #include "pictures/pixel_memory.h"
 #include "pictures/stream.h"
 #include "pictures/webp/webp_features.h"
@@ -20,16 +21,14 @@ constexpr size_t ExtentHeadBytes = 4096;
 
 constexpr char LibraryMismatch[] = "The installed WebP library does not match the one the program was built with";
 
-// Lays Width pixels of B,G,R,A over Background (0xRRGGBB) into B,G,R. Each
-// channel becomes (c·a + bg·(255 − a) + 127) / 255: the exact mix rounded to
-// the nearest integer (255 is odd, so no mix lies half way).
+// Lays Width pixels of B,G,R,A over Background (0xRRGGBB) into B,G,R.
 void BlendRow(const uint8_t* Bgra, int Width, uint32_t Background, uint8_t* Bgr)
 {
     const unsigned Bg[3] = {Background & 0xFF, (Background >> 8) & 0xFF, (Background >> 16) & 0xFF};
     for (int X = 0; X < Width; ++X, Bgra += 4, Bgr += 3) {
         const unsigned A = Bgra[3];
         for (int C = 0; C < 3; ++C)
-            Bgr[C] = uint8_t((Bgra[C] * A + Bg[C] * (255 - A) + 127) / 255);
+            Bgr[C] = OverBackground(Bgra[C], A, Bg[C]);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/batch/batch_arguments.h"
 #include "app/output.h"
 #include "tests/app/batch_program.h"
 #include "app/picture_listing.h"
@@ -151,6 +152,36 @@ TEST_F(BatchTool, BadCommandLinesExitWithTwoAndWriteNothing)
     EXPECT_FALSE(fs::exists(ToolFolder() / "bmp"));
 }
 
+// A web folder of PNG, WebP and GIF pictures, written in each result format
+// with the window's bytes; transparency lies over the background chosen.
+TEST_F(BatchTool, WebFolderGivesTheWindowsFilesInEveryFormat)
+{
+    const char* const Web[] = {"png/rgba8_netpbm_ladybird_99x75.png", "png/pal8_trns_netpbm_ladybird_99x75.png",
+                               "webp/alpha_lossy_garden_96x60.webp", "gif/animated_ladybird_32x24.gif"};
+    for (const char* Format : {"jpeg", "png", "webp"}) {
+        SCOPED_TRACE(Format);
+        const fs::path Core = Root.Path() / (std::string("web-core-") + Format);
+        const fs::path Tool = Root.Path() / (std::string("web-tool-") + Format);
+        for (const fs::path& Folder : {Core, Tool}) {
+            fs::create_directory(Folder);
+            for (const char* File : Web)
+                fs::copy_file(Corpus(File), Folder / fs::path(File).filename());
+        }
+        const std::string Arguments = "--width 120 --height 90 --background 3080c0 --format " + std::string(Format);
+        TScaleOptions Options = BoxOptions(120, 90);
+        Options.Background = 0x3080C0;
+        SetResultFormat(Options, ResultFormat(ParseBatchArguments({"--format", Format, "d"}).Options));
+        MakeAllAsTheWindowDoes(Core, Options);
+        const TRun Run = RunBatchProgram(Arguments + " " + Quoted(Tool), Root.Path());
+        EXPECT_EQ(Run.Status, 0) << Run.Err;
+        const std::string Subfolder = ResultExtension(ResultFormat(Options));
+        const auto Expected = Contents(Core / Subfolder);
+        EXPECT_EQ(Expected.size(), 4u);
+        EXPECT_EQ(Contents(Tool / Subfolder), Expected);
+        EXPECT_NE(Run.Err.find("animated_ladybird_32x24.gif: "), std::string::npos) << Run.Err;
+    }
+}
+
 TEST_F(BatchTool, FolderWithoutPicturesIsNotedAndSucceeds)
 {
     const fs::path Empty = Root.Path() / "empty";
@@ -158,7 +189,7 @@ TEST_F(BatchTool, FolderWithoutPicturesIsNotedAndSucceeds)
     std::ofstream(Empty / "notes.txt") << "not a picture";
     const TRun Run = RunBatchProgram(Quoted(Empty), Root.Path());
     EXPECT_EQ(Run.Status, 0);
-    EXPECT_NE(Run.Err.find("no pictures"), std::string::npos) << Run.Err;
+    EXPECT_NE(Run.Err.find("no pictures (BMP, GIF, JPEG, PCX, PNG, WebP)"), std::string::npos) << Run.Err;
     EXPECT_FALSE(fs::exists(Empty / "jpg"));
 }
 

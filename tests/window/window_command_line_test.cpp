@@ -72,6 +72,7 @@ TEST(WindowCommandLine, TheStartPlaceOfAFolderOrAPicture)
     const fs::path Pics = Temp.Path() / "pics";
     fs::create_directories(Pics);
     std::ofstream(Pics / "A.BMP") << "x";
+    std::ofstream(Pics / "b.webp") << "x";
     std::ofstream(Pics / "notes.txt") << "x";
 
     TStartPlace Folder = StartPlaceOf(Pics.string(), Mask);
@@ -81,6 +82,7 @@ TEST(WindowCommandLine, TheStartPlaceOfAFolderOrAPicture)
     TStartPlace Picture = StartPlaceOf((Pics / "A.BMP").string(), Mask);
     EXPECT_EQ(Picture.Folder, Pics.string());
     EXPECT_EQ(Picture.Picture, "A.BMP");
+    EXPECT_EQ(StartPlaceOf((Pics / "b.webp").string(), Mask).Picture, "b.webp");
 
     // A picture named without a folder lies in the current one.
     const fs::path Saved = fs::current_path();
@@ -93,7 +95,8 @@ TEST(WindowCommandLine, TheStartPlaceOfAFolderOrAPicture)
     const std::pair<fs::path, std::string> Refused[] = {
         {Pics / "gone", "\"" + (Pics / "gone").string() + "\" does not exist"},
         {Pics / "notes.txt",
-         "\"" + (Pics / "notes.txt").string() + "\" is neither a folder nor a BMP, JPEG or PCX picture"},
+         "\"" + (Pics / "notes.txt").string() +
+             "\" is neither a folder nor a picture (BMP, GIF, JPEG, PCX, PNG, WebP)"},
     };
     for (const auto& [Path, Message] : Refused) {
         try {
