@@ -247,9 +247,9 @@ TBatchArguments ParseBatchArguments(const std::vector<std::string>& Args, const 
 std::string BatchUsage()
 {
     std::string Text = "Usage: kelvane-batch [options] FOLDER...\n"
-                       "Scales every picture (" + PictureFormats().Kinds() + ") of each FOLDER into a box and writes the\n"
-                       "results into a subfolder of FOLDER named after their format (FOLDER/jpg\n"
-                       "unless --format says otherwise), exactly as \"Make all pictures\" does.\n"
+                       "Scales every picture of each FOLDER (" + PictureFormats().Kinds() + ") into a box\n"
+                       "and writes the results into a subfolder of FOLDER named after their format\n"
+                       "(FOLDER/jpg unless --format says otherwise), as \"Make all pictures\" does.\n"
                        "\n";
     for (const TScaleOption& Option : ScaleOptionTable()) {
         if (Option.Flag)

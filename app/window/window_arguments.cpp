@@ -80,8 +80,8 @@ TStartPlace StartPlaceOf(const std::string& Path, const std::string& Mask)
 std::string WindowUsage()
 {
     return "Usage: kelvane [FOLDER | PICTURE]\n"
-           "Scales pictures (" + PictureFormats().Kinds() + ") into a box, one at a time or a whole\n"
-           "folder, in a window.\n"
+           "Scales pictures (" + PictureFormats().Kinds() + ") into a box,\n"
+           "one at a time or a whole folder, in a window.\n"
            "\n"
            "  FOLDER     open this folder instead of the one kept from the last run\n"
            "  PICTURE    open the picture's folder with the picture selected\n"
