@@ -26,6 +26,7 @@ TPictureFormats MakeProgramFormats()
     RegisterPngFormat(Formats);
     RegisterWebpFormat(Formats);
     RegisterGifFormat(Formats);
+    RegisterTiffFormat(Formats);
     return Formats;
 }
 
