@@ -9,13 +9,14 @@
 #include <cstdint>
 #include <string>
 
-#include "pictures/picture.h"
-#include "pictures/picture_formats.h"
 #include "pictures/bitmap_rows.h"
 #include "pictures/bmp/bmp_codec.h"
 #include "pictures/gif/gif_canvas.h"
 #include "pictures/jpeg/jpeg_codec.h"
 #include "pictures/picture.h"
+#include "pictures/picture_formats.h"
+#include "pictures/tiff/tiff_layout.h"
+#include "pictures/tiff/tiff_session.h"
 #include "pixel/fast_bmp.h"
 
 namespace KelvaneFuzz {
@@ -72,12 +73,25 @@ inline bool GifClaimsTooMuch(const uint8_t* Data, size_t Size)
     }
 }
 
-// Extension: "bmp", "pcx", "jpg", "png", "webp" or "gif", as the file list would see the
+// So too for TIFF data, whose strips can code a flat picture of any size in
+// a few bytes; only its first directory is read here.
+inline bool TiffClaimsTooMuch(const uint8_t* Data, size_t Size)
+{
+    try {
+        const TTiffSession Session({Data, Size});
+        const TTiffLayout Layout = ReadTiffLayout(Session);
+        return int64_t(Layout.Width) * Layout.Height > MaxDecodedPixels;
+    } catch (const EError&) {
+        return false;
+    }
+}
+
+// Extension: "bmp", "pcx", "jpg", "png", "webp", "gif" or "tif", as the file list would see the
 // file. Data of a format read by its content may come under any extension.
 inline void ExerciseInput(const std::string& Extension, const uint8_t* Data, size_t Size)
 {
     if ((Extension == "jpg" && JpegClaimsTooMuch(Data, Size)) || (Extension == "png" && PngClaimsTooMuch(Data, Size)) ||
-        GifClaimsTooMuch(Data, Size))
+        GifClaimsTooMuch(Data, Size) || TiffClaimsTooMuch(Data, Size))
         return;
     TPicture Picture;
     try {

@@ -57,7 +57,10 @@ void TTiffBitmap::LoadFromStream(TStream& Stream)
     const TTiffLayout Layout = ReadTiffLayout(Session);
     TBitmap Picture;
     Picture.SetFormat(Layout.BitmapBits, TiffColorTable(Session, Layout));
-    Picture.AllocateUnset(Layout.Width, Layout.Height);
+    // Zeroed memory, whose pages are only touched as rows are read: a file
+    // that claims far more rows than its data holds costs no more than it
+    // holds before it fails.
+    Picture.Allocate(Layout.Width, Layout.Height);
     if (Layout.Kind == TTiffKind::Rgba) {
         ReadThroughRgba(Session, FBackground, Picture);
     } else {

@@ -73,8 +73,7 @@ uint64_t WorkingBytes(TIFF* Tiff, const TTiffLayout& L)
     TIFFGetField(Tiff, TIFFTAG_TILEWIDTH, &TileWidth);
     TIFFGetField(Tiff, TIFFTAG_TILELENGTH, &TileLength);
     const uint64_t Across = TileWidth ? (uint64_t(L.Width) + TileWidth - 1) / TileWidth : 0;
-    return TIFFTileRowSize64(Tiff) * Across * std::min<uint64_t>(TileLength, uint64_t(L.Height)) +
-           TIFFTileSize64(Tiff);
+    return TIFFTileRowSize64(Tiff) * Across * std::min<uint64_t>(TileLength, uint64_t(L.Height)) + TIFFTileSize64(Tiff);
 }
 
 }  // namespace
@@ -114,14 +113,14 @@ TTiffLayout ReadTiffLayout(const TTiffSession& Session)
     // them in its words.
     const bool Interleaved = Planar == PLANARCONFIG_CONTIG || Samples == 1;
     L.Kind = HasPhotometric && Interleaved && Format == SAMPLEFORMAT_UINT ? KindOf(Photometric, InkSet, Bits, Samples)
-                                                                         : TTiffKind::Rgba;
+                                                                          : TTiffKind::Rgba;
     if (L.Kind != TTiffKind::Rgba && L.Kind != TTiffKind::Palette && Samples > ColourSamples(L.Kind)) {
         L.Alpha = AlphaOf(Tiff);
         L.AlphaSample = ColourSamples(L.Kind);
     }
     L.BitmapBits =
         L.Kind == TTiffKind::Palette || (L.Kind == TTiffKind::Gray && Bits == 8 && L.Alpha == TTiffAlpha::None) ? 8
-                                                                                                               : 24;
+                                                                                                                : 24;
 
     TBitmap::CheckSize(L.Width, L.Height, L.BitmapBits);
     TFastBmp::CheckSize(L.Width, L.Height);

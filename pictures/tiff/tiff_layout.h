@@ -22,14 +22,14 @@ struct TTiffLayout {
     int Width = 0;
     int Height = 0;
     TTiffKind Kind = TTiffKind::Rgba;
-    int Bits = 8;              // bits of one sample
-    int Samples = 1;           // samples of one pixel, extra ones included
-    bool MinIsWhite = false;   // gray counted from white
+    int Bits = 8;             // bits of one sample
+    int Samples = 1;          // samples of one pixel, extra ones included
+    bool MinIsWhite = false;  // gray counted from white
     TTiffAlpha Alpha = TTiffAlpha::None;
-    int AlphaSample = 0;       // the alpha's place among a pixel's samples
+    int AlphaSample = 0;  // the alpha's place among a pixel's samples
     bool Tiled = false;
-    int Orientation = 1;       // the Orientation tag, 1 to 8
-    int BitmapBits = 24;       // 8 for gray of 8 bits and palettes
+    int Orientation = 1;  // the Orientation tag, 1 to 8
+    int BitmapBits = 24;  // 8 for gray of 8 bits and palettes
     // Memory reading takes: the bitmap and the working buffers.
     uint64_t DecodedBytes = 0;
 };

@@ -151,8 +151,8 @@ void TTiffSession::Open(bool Mapped)
     TIFFOpenOptionsSetMaxSingleMemAlloc(Options.get(), MaxSingleAllocation);
     TIFFOpenOptionsSetErrorHandlerExtR(Options.get(), OnError, this);
     TIFFOpenOptionsSetWarningHandlerExtR(Options.get(), OnWarning, this);
-    FTiff = TIFFClientOpenExt("TIFF", Mapped ? "r" : "rm", &FSource, ReadSource, WriteNothing, SeekSource,
-                              CloseNothing, SizeOfSource, MapSource, UnmapNothing, Options.get());
+    FTiff = TIFFClientOpenExt("TIFF", Mapped ? "r" : "rm", &FSource, ReadSource, WriteNothing, SeekSource, CloseNothing,
+                              SizeOfSource, MapSource, UnmapNothing, Options.get());
     if (!FTiff)
         ThrowDamaged("its first directory cannot be read");
 }

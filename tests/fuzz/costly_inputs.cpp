@@ -12,6 +12,7 @@
 #include "tests/support/gif_bytes.h"
 #include "tests/support/jpeg_layout.h"
 #include "tests/support/png_files.h"
+#include "tests/support/tiff_bytes.h"
 #include "tests/support/webp_files.h"
 
 namespace {
@@ -228,6 +229,33 @@ std::vector<TMutant> GifMutants(const TBytes& File)
     return Mutants;
 }
 
+// The first directory's width and height (a little-endian classic file's),
+// each made a 4-byte number in its entry.
+std::vector<TMutant> TiffMutants(const TBytes& File)
+{
+    std::vector<TMutant> Mutants;
+    if (File.size() < 8 || File[0] != 'I' || File[2] != 42)
+        return Mutants;
+    const size_t Directory = GetLE32(File, 4);
+    if (Directory + 2 > File.size())
+        return Mutants;
+    const size_t Entries = size_t(File[Directory]) | size_t(File[Directory + 1]) << 8;
+    const TSize Sizes[] = {{100000, 100000}, {46341, 46341}, {16000, 16000}, {INT32_MAX, 1}, {1, INT32_MAX}};
+    for (const TSize& S : Sizes) {
+        TBytes M = File;
+        for (size_t I = 0, At = Directory + 2; I < Entries && At + 12 <= M.size(); ++I, At += 12) {
+            const uint32_t Tag = uint32_t(M[At]) | uint32_t(M[At + 1]) << 8;
+            if (Tag == 256 || Tag == 257) {
+                PutLE(M, At + 2, 4, 2);
+                PutLE(M, At + 4, 1, 4);
+                PutLE(M, At + 8, uint64_t(Tag == 256 ? S.Width : S.Height), 4);
+            }
+        }
+        Mutants.push_back({"size " + std::to_string(S.Width) + "x" + std::to_string(S.Height), M});
+    }
+    return Mutants;
+}
+
 // Cut to a tenth and to half, and three copies with 1 to 8 bytes changed.
 std::vector<TMutant> AnyMutants(const TBytes& File, std::mt19937& Random)
 {
@@ -376,11 +404,14 @@ void ForEachCorpusMutant(const std::function<void(const TCostlyInput&)>& Visit)
         std::string Extension = Lower(Path.extension().string().substr(1));
         if (Extension == "jpeg")
             Extension = "jpg";
+        if (Extension == "tiff")
+            Extension = "tif";
         std::vector<TMutant> Mutants = Extension == "bmp"    ? BmpMutants(File)
                                        : Extension == "pcx"  ? PcxMutants(File)
                                        : Extension == "png"  ? PngMutants(File)
                                        : Extension == "webp" ? WebpMutants(File)
                                        : Extension == "gif"  ? GifMutants(File)
+                                       : Extension == "tif"  ? TiffMutants(File)
                                                              : JpegMutants(File);
         for (TMutant& M : AnyMutants(File, Random))
             Mutants.push_back(std::move(M));
@@ -500,7 +531,23 @@ std::vector<TCostlyInput> NamedCases()
     };
     for (const auto& Case : GifsAtTheLine)
         Inputs.push_back({Case.Name, "gif", TCostlyInput::Bytes, Case.Bytes, 0, "", true});
-    for (const char* Extension : {"bmp", "pcx", "jpg", "png", "webp", "gif"}) {
+    Inputs.push_back({"TIFF of a few hundred bytes claiming 100000x100000", "tif", TCostlyInput::Bytes,
+                      tiff_bytes::Gray(100000, 100000, 8, TBytes(300, 0), 300), 0,
+                      "A picture of 100000x100000 pixels"});
+    Inputs.push_back({"uncompressed TIFF of 20000x20000 in a few hundred bytes", "tif", TCostlyInput::Bytes,
+                      tiff_bytes::Gray(20000, 20000, 1, TBytes(300, 0), 300), 0, "more than the file's"});
+    Inputs.push_back({"LZW TIFF of 16000x16000 in a few hundred bytes", "tif", TCostlyInput::Bytes,
+                      tiff_bytes::Gray(16000, 16000, 5, TBytes(300, 0x80), 300), 0, "claims 16000x16000 pixels"});
+    Inputs.push_back({"TIFF strip claiming 4 GB", "tif", TCostlyInput::Bytes,
+                      tiff_bytes::Gray(2000, 2000, 8, TBytes(300, 0), 0xF0000000u), 0, "The TIFF data is damaged"});
+    Inputs.push_back({"TIFF cut in its strips", "tif", TCostlyInput::Bytes,
+                      Cut(tiff_bytes::Gray(4000, 4000, 1, TBytes(4000u * 4000u, 0x55), 4000u * 4000u), 8000000), 0,
+                      "more than the file's"});
+    // A page's directory is read only for the first; the others are counted.
+    for (const uint32_t Pages : {5000u, 200000u})
+        Inputs.push_back({"TIFF of " + std::to_string(Pages) + " pages", "tif", TCostlyInput::Bytes,
+                          tiff_bytes::Pages(Pages), 0, "", true});
+    for (const char* Extension : {"bmp", "pcx", "jpg", "png", "webp", "gif", "tif"}) {
         Inputs.push_back({std::string("3 GB sparse file as .") + Extension, Extension, TCostlyInput::Sparse, {},
                           uint64_t(3) << 30, "The file is larger than"});
         Inputs.push_back({std::string("/dev/zero as .") + Extension, Extension, TCostlyInput::ZeroDevice, {}, 0,

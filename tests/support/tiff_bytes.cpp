@@ -22,8 +22,8 @@ void PutDirectory(TBytes& File, uint32_t Width, uint32_t Height, uint16_t Compre
         uint16_t Tag, Type;
         uint32_t Value;
     } Entries[EntryCount] = {
-        {256, Long, Width},  {257, Long, Height},    {258, Short, 8},      {259, Short, Compression},
-        {262, Short, 1},     {273, Long, StripAt},   {278, Long, Height},  {279, Long, StripBytes},
+        {256, Long, Width}, {257, Long, Height},  {258, Short, 8},     {259, Short, Compression},
+        {262, Short, 1},    {273, Long, StripAt}, {278, Long, Height}, {279, Long, StripBytes},
     };
     Put(File, EntryCount, 2);
     for (const auto& E : Entries) {

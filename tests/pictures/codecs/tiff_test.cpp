@@ -57,8 +57,8 @@ TEST(TiffRead, PicturesEqualTheirReferences)
     const struct {
         const char* File;
         const char* Reference;
-        int Bits;        // of the bitmap read
-        int Tolerance;   // largest difference of a sample
+        int Bits;       // of the bitmap read
+        int Tolerance;  // largest difference of a sample
     } Cases[] = {
         {"tiff/rgb8_none_ladybird_96x60.tif", "jpeg/ref/c420_ladybird_96x60.ppm", 24, 0},
         {"tiff/rgb8_lzw_ladybird_96x60.tif", "jpeg/ref/c420_ladybird_96x60.ppm", 24, 0},
@@ -114,7 +114,7 @@ TPam ReadPam(const std::string& File)
         else if (Word == "MAXVAL")
             Header >> Pam.Max;
     }
-    for (size_t I = End; I < Bytes.size(); I += Pam.Max > 255 ? 2 : 1)
+    for (size_t I = End; I<Bytes.size(); I += Pam.Max> 255 ? 2 : 1)
         Pam.Samples.push_back(Pam.Max > 255 ? uint32_t(Bytes[I]) << 8 | Bytes[I + 1] : Bytes[I]);
     EXPECT_EQ(Pam.Samples.size(), size_t(Pam.Width) * size_t(Pam.Height) * size_t(Pam.Channels));
     return Pam;
@@ -166,7 +166,8 @@ std::vector<uint8_t> OverBackground(const TPam& Pam, uint32_t Background)
     for (size_t I = 0; I < Pam.Samples.size(); I += 4)
         for (size_t C = 0; C < 3; ++C) {
             const uint64_t A = Pam.Samples[I + 3];
-            Rgb.push_back(uint8_t(((Pam.Samples[I + C] * A + Bg[C] * Max / 255 * (Max - A)) * 255 + Whole / 2) / Whole));
+            Rgb.push_back(
+                uint8_t(((Pam.Samples[I + C] * A + Bg[C] * Max / 255 * (Max - A)) * 255 + Whole / 2) / Whole));
         }
     return Rgb;
 }
@@ -287,10 +288,13 @@ TEST(TiffRead, ClaimedExtentCountsTheWorkingBuffers)
 
 TEST(TiffRead, FailuresKeepThePictureShownBefore)
 {
-    ExpectFailuresKeepThePicture("tiff/rgb8_none_ladybird_96x60.tif", {
-        {"tiff/rgb8_lzw_ladybird_96x60_truncated.tif", "The TIFF data is damaged: Can not read TIFF directory count"},
-        {"tiff/jpeg_data_named.tif", "The file is not TIFF data: it does not begin with \"II*\" or \"MM*\""},
-    });
+    ExpectFailuresKeepThePicture(
+        "tiff/rgb8_none_ladybird_96x60.tif",
+        {
+            {"tiff/rgb8_lzw_ladybird_96x60_truncated.tif",
+             "The TIFF data is damaged: Can not read TIFF directory count"},
+            {"tiff/jpeg_data_named.tif", "The file is not TIFF data: it does not begin with \"II*\" or \"MM*\""},
+        });
 }
 
 TEST(TiffRead, DamagedAndHugeFilesAreRefusedInWords)
