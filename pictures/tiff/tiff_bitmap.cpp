@@ -20,11 +20,13 @@ void ReadThroughRgba(const TTiffSession& Session, uint32_t Background, TBitmap& 
     if (!TIFFRGBAImageOK(Tiff, Refusal))
         throw EInvalidGraphic(std::string("The TIFF file's picture cannot be read: ") + Refusal);
     TIFFRGBAImage Image;
-    if (!TIFFRGBAImageBegin(&Image, Tiff, 0, Refusal))
+    // Stopping at the first damaged strip or tile, as the program's own
+    // conversion does: a damaged file is refused, not shown with holes.
+    if (!TIFFRGBAImageBegin(&Image, Tiff, 1, Refusal))
         Session.ThrowDamaged(Refusal);
     Image.req_orientation = Image.orientation;
     const size_t Width = size_t(Picture.Width());
-    TPixelMemory Raster = TPixelMemory::Unset(Width * size_t(Picture.Height()) * 4);
+    TPixelMemory Raster(Width * size_t(Picture.Height()) * 4);
     uint32_t* Pixels = reinterpret_cast<uint32_t*>(Raster.Data());
     const int Read = TIFFRGBAImageGet(&Image, Pixels, uint32_t(Width), uint32_t(Picture.Height()));
     TIFFRGBAImageEnd(&Image);

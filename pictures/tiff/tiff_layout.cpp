@@ -90,7 +90,8 @@ TTiffLayout ReadTiffLayout(const TTiffSession& Session)
         throw EPictureTooLarge("A picture of " + std::to_string(Width) + "x" + std::to_string(Height) +
                                " pixels is larger than the program can hold");
     uint16_t Bits = 1, Samples = 1, Planar = PLANARCONFIG_CONTIG, Format = SAMPLEFORMAT_UINT;
-    uint16_t Photometric = 0, InkSet = INKSET_CMYK, Orientation = ORIENTATION_TOPLEFT, Compression = 0;
+    uint16_t Photometric = 0, InkSet = INKSET_CMYK, Orientation = ORIENTATION_TOPLEFT;
+    uint16_t Compression = COMPRESSION_NONE;
     TIFFGetFieldDefaulted(Tiff, TIFFTAG_BITSPERSAMPLE, &Bits);
     TIFFGetFieldDefaulted(Tiff, TIFFTAG_SAMPLESPERPIXEL, &Samples);
     TIFFGetFieldDefaulted(Tiff, TIFFTAG_PLANARCONFIG, &Planar);
@@ -111,7 +112,12 @@ TTiffLayout ReadTiffLayout(const TTiffSession& Session)
     // Only whole unsigned samples, interleaved, are read by the program's
     // own conversion; libtiff's RGBA reader takes the others, or refuses
     // them in its words.
-    const bool Interleaved = Planar == PLANARCONFIG_CONTIG || Samples == 1;
+    // Tiles are copied into rows by whole bytes: a tile's row of packed
+    // samples must end on a byte.
+    uint32_t TileWidth = 0;
+    const bool WholeBytes = !L.Tiled || (TIFFGetField(Tiff, TIFFTAG_TILEWIDTH, &TileWidth) &&
+                                         uint64_t(TileWidth) * Bits * Samples % 8 == 0);
+    const bool Interleaved = (Planar == PLANARCONFIG_CONTIG || Samples == 1) && WholeBytes;
     L.Kind = HasPhotometric && Interleaved && Format == SAMPLEFORMAT_UINT ? KindOf(Photometric, InkSet, Bits, Samples)
                                                                           : TTiffKind::Rgba;
     if (L.Kind != TTiffKind::Rgba && L.Kind != TTiffKind::Palette && Samples > ColourSamples(L.Kind)) {

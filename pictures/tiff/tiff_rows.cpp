@@ -34,6 +34,8 @@ void TTiffRows::ReadBand()
         // The tile's part of each row: a whole tile's row, but for the
         // last tile across, which reaches past the picture's right side.
         const uint64_t At = Column * FTileRowBytes;
+        if (At >= FRowBytes)
+            break;
         const size_t Bytes = size_t(std::min(FTileRowBytes, FRowBytes - At));
         for (uint32_t Y = 0; Y < Rows; ++Y)
             std::memcpy(FBand.Data() + Y * FRowBytes + At, FTile.Data() + Y * FTileRowBytes, Bytes);

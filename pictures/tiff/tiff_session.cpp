@@ -159,7 +159,7 @@ void TTiffSession::Open(bool Mapped)
 
 void TTiffSession::ThrowDamaged(const std::string& Otherwise) const
 {
-    throw EInvalidGraphic("The TIFF data is damaged: " + (FErrors.empty() ? Otherwise : FErrors.front()));
+    throw EInvalidGraphic("The TIFF data is damaged: " + (FErrors.empty() ? Otherwise : FErrors.back()));
 }
 
 int TTiffSession::OnError(TIFF*, void* Session, const char*, const char* Format, va_list Arguments)

@@ -30,7 +30,8 @@ public:
     // The file's length.
     uint64_t Length() const { return FLength; }
     // Raises EInvalidGraphic "The TIFF data is damaged: " followed by
-    // libtiff's first error since the session was opened, or by Otherwise
+    // libtiff's last error since the session was opened (the one that made
+    // it give up; earlier ones it may have got past), or by Otherwise
     // when it reported none.
     [[noreturn]] void ThrowDamaged(const std::string& Otherwise) const;
     // libtiff's warnings about the picture, each once, at most a few.

@@ -73,6 +73,7 @@ TEST(TiffRead, PicturesEqualTheirReferences)
         // Through libtiff's RGBA reader; ImageMagick decodes these with the
         // same libtiff and libjpeg, so they agree exactly.
         {"tiff/bilevel_g4_ladybird_96x60.tif", "tiff/ref/bilevel_g4_ladybird_96x60.ppm", 24, 0},
+        {"tiff/rgb8_planar_ladybird_96x60.tif", "jpeg/ref/c420_ladybird_96x60.ppm", 24, 0},
         {"tiff/jpeg_ycbcr_ladybird_96x60.tif", "tiff/ref/jpeg_ycbcr_ladybird_96x60.ppm", 24, 0},
     };
     for (const auto& C : Cases) {
@@ -292,7 +293,7 @@ TEST(TiffRead, FailuresKeepThePictureShownBefore)
         "tiff/rgb8_none_ladybird_96x60.tif",
         {
             {"tiff/rgb8_lzw_ladybird_96x60_truncated.tif",
-             "The TIFF data is damaged: Can not read TIFF directory count"},
+             "The TIFF data is damaged: Failed to read directory at offset 21506"},
             {"tiff/jpeg_data_named.tif", "The file is not TIFF data: it does not begin with \"II*\" or \"MM*\""},
         });
 }
