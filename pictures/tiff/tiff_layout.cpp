@@ -110,10 +110,9 @@ TTiffLayout ReadTiffLayout(const TTiffSession& Session)
     L.Tiled = TIFFIsTiled(Tiff);
     L.Orientation = Orientation >= 1 && Orientation <= 8 ? Orientation : 1;
     // Only whole unsigned samples, interleaved, are read by the program's
-    // own conversion; libtiff's RGBA reader takes the others, or refuses
-    // them in its words.
-    // Tiles are copied into rows by whole bytes: a tile's row of packed
-    // samples must end on a byte.
+    // own conversion (which copies tiles into rows by whole bytes, so a
+    // tile's row must end on a byte); libtiff's RGBA reader takes the
+    // others, or refuses them in its words.
     uint32_t TileWidth = 0;
     const bool WholeBytes = !L.Tiled || (TIFFGetField(Tiff, TIFFTAG_TILEWIDTH, &TileWidth) &&
                                          uint64_t(TileWidth) * Bits * Samples % 8 == 0);
