@@ -71,13 +71,13 @@ TEST(LoadPictureFile, ExtensionsMatchInAnyCase)
 TEST(LoadPictureFile, NamesUnknownExtensionsAsWritten)
 {
     TTempFolder Folder;
-    WriteBytes(Folder / "picture.TIF", BytesOf("II*"));
+    WriteBytes(Folder / "picture.PSD", BytesOf("8BPS"));
     WriteBytes(Folder / "noextension", BytesOf("BM"));
     std::filesystem::create_directory(Folder / "dotted.folder");
     WriteBytes(Folder / "dotted.folder/plain", BytesOf("BM"));
     TPicture Picture;
-    EXPECT_EQ(ErrorOf([&] { LoadPictureFile(Picture, Folder / "picture.TIF"); }),
-              "Unknown picture file extension (.TIF)");
+    EXPECT_EQ(ErrorOf([&] { LoadPictureFile(Picture, Folder / "picture.PSD"); }),
+              "Unknown picture file extension (.PSD)");
     // Metafiles and icons are only listed for the mask; they are never read.
     WriteBytes(Folder / "icon.ico", std::vector<uint8_t>(6, 0));
     EXPECT_EQ(ErrorOf([&] { LoadPictureFile(Picture, Folder / "icon.ico"); }),
