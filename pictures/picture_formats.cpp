@@ -26,6 +26,7 @@ TPictureFormats MakeProgramFormats()
     RegisterPngFormat(Formats);
     RegisterWebpFormat(Formats);
     RegisterGifFormat(Formats);
+    RegisterHeifFormats(Formats);
     return Formats;
 }
 

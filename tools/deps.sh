@@ -12,7 +12,7 @@
 # is missing or refuses, it prints the command to run as root and exits with 1.
 set -euo pipefail
 
-packages=(cmake g++ ninja-build pkg-config libjpeg-dev libexif-dev libspng-dev libwebp-dev libgif-dev
+packages=(cmake g++ ninja-build pkg-config libjpeg-dev libexif-dev libspng-dev libwebp-dev libgif-dev libheif-dev
           qt6-base-dev)
 case ${1:-build} in
   build) ;;

@@ -49,7 +49,7 @@ TEST(FuzzRegressions, EveryKeptInputLoadsOrFailsWithAMessage)
     const fs::path Kept = fs::path(KELVANE_SOURCE_DIR) / "fuzz" / "regressions";
     ASSERT_TRUE(fs::is_directory(Kept));
     const std::pair<const char*, const char*> Targets[] = {
-        {"bmp", "bmp"}, {"pcx", "pcx"}, {"jpeg", "jpg"}, {"png", "png"}, {"webp", "webp"}, {"gif", "gif"}};
+        {"bmp", "bmp"}, {"pcx", "pcx"}, {"jpeg", "jpg"}, {"png", "png"}, {"webp", "webp"}, {"gif", "gif"}, {"heif", "heic"}};
     for (const auto& [Target, Extension] : Targets)
         for (const fs::path& Input : FilesUnder(Kept / Target))
             Exercise(Extension, Input);
@@ -72,7 +72,7 @@ TEST(FuzzRegressions, EveryCorpusFileUnderEveryExtension)
     const std::vector<fs::path> Corpus = FilesUnder(KELVANE_TESTDATA);
     ASSERT_GT(Corpus.size(), 200u);
     for (const fs::path& Input : Corpus)
-        for (const char* Extension : {"bmp", "pcx", "jpg", "png", "webp", "gif"})
+        for (const char* Extension : {"bmp", "pcx", "jpg", "png", "webp", "gif", "heic"})
             Exercise(Extension, Input);
 }
 

@@ -18,7 +18,8 @@ std::vector<std::filesystem::path> CorpusPictures()
         std::transform(Extension.begin(), Extension.end(), Extension.begin(),
                        [](unsigned char C) { return char(std::tolower(C)); });
         if (Extension == ".bmp" || Extension == ".pcx" || Extension == ".jpg" || Extension == ".jpeg" ||
-            Extension == ".png" || Extension == ".webp" || Extension == ".gif")
+            Extension == ".png" || Extension == ".webp" || Extension == ".gif" || Extension == ".heic" ||
+            Extension == ".heif" || Extension == ".avif")
             Files.push_back(Entry.path());
     }
     std::sort(Files.begin(), Files.end());

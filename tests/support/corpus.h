@@ -8,6 +8,6 @@
 // A file of the corpus, by its path under the corpus folder.
 std::string Corpus(const std::string& Path);
 
-// Every picture file of the corpus (.bmp, .pcx, .jpg, .jpeg, .png, .webp, .gif in any case), in
+// Every picture file of the corpus (.bmp, .pcx, .jpg, .jpeg, .png, .webp, .gif, .heic, .heif, .avif in any case), in
 // the order of their paths.
 std::vector<std::filesystem::path> CorpusPictures();

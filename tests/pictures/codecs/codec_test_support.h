@@ -23,6 +23,9 @@ std::vector<uint8_t> GrayToRgb(const std::vector<uint8_t>& Gray);
 // A 24-bit bitmap holding a PPM's pixels.
 TBitmap BitmapFromPpm(const TNetpbm& Ppm);
 
+// A PAM of 8-bit R,G,B,A samples, as `dwebp -pam` and ImageMagick write it.
+TNetpbm ReadPam(const std::string& File);
+
 // A corpus file that must fail to load, and the message it must fail with.
 struct TFailingFile {
     const char* File;
