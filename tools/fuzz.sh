@@ -56,7 +56,9 @@ for target in "${targets[@]}"; do
   rm -rf "$scratch"
   mkdir -p "$scratch"
   status=0
-  TMPDIR=$scratch "$build/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  # Leaks inside the decoding libraries are left out of the reports.
+  TMPDIR=$scratch LSAN_OPTIONS=suppressions=$root/fuzz/lsan_suppressions.txt \
+      "$build/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" "${dict[@]}" \
       "$build/corpus/$target" > "$log" 2>&1 || status=$?
   grep -E '^(stat::number_of_executed_units|==|SUMMARY|Test unit written)|ERROR' "$log" || true
