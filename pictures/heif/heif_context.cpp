@@ -3,6 +3,7 @@
 #include <libheif/heif.h>
 
 #include <algorithm>
+#include <string>
 
 #include "pictures/bitmap.h"
 #include "pictures/errors.h"
@@ -19,9 +20,8 @@ namespace {
 // declared ones rounded up to at most this.
 constexpr int CodedBlock = 128;
 
-// libheif 1.15's size limit is the longest side of any picture in the file
-// (its default 32768), checked as the file is read and as each picture is
-// decoded. Read with the side of the largest square 24-bit picture the
+// libheif 1.15's size limit is the longest side of any picture in the file,
+// checked as the file is read and as each picture is decoded. Read with the side of the largest square 24-bit picture the
 // program holds, rows padded to 4 bytes; a longer, narrower picture the
 // program could hold is refused with it, as libheif has no limit on pixels.
 constexpr int MaxHeifSide = 26754;
