@@ -25,7 +25,7 @@ struct TScaleOptions {
     bool Jpg = true;        // write JPEG into "jpg" rather than BMP into "bmp"
     int Quality = 90;       // JPEG quality
     // kelvane-batch's alone; the window leaves them off.
-    bool AutoOrient = false;    // a JPEG's EXIF orientation is applied to the loaded picture
+    bool AutoOrient = false;    // a JPEG's EXIF orientation or a TIFF's Orientation tag is applied to the loaded picture
     bool ShrinkOnly = false;    // the result is never larger than the source in either direction
     bool KeepMetadata = false;  // a JPEG result carries the JPEG source's EXIF data and colour profile
     // A JPEG picture far larger than its file is read as any other (a trusted

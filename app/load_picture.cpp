@@ -18,7 +18,7 @@ namespace {
 // What the photo options take from a file beside its picture.
 struct TFileMetadata {
     TJpegMetadata Jpeg;    // a JPEG file's EXIF block and colour profile
-    int Orientation = 1;   // the EXIF orientation to apply, 1 for none
+    int Orientation = 1;   // the orientation to apply, as an EXIF value; 1 for none
     // Why markers were skipped, why the EXIF block's orientation is not applied.
     std::vector<std::string> Warnings;
 
@@ -26,7 +26,10 @@ struct TFileMetadata {
     bool Turned() const { return Orientation >= 5 && Orientation <= 8; }
 };
 
-TFileMetadata ReadFileMetadata(TPictureFile& File, bool AutoOrient)
+// The orientation comes from a JPEG's EXIF block, or else from the file's
+// own tags as its headers told them (a TIFF's Orientation tag). A HEIF
+// picture has neither: its reader has already turned it as the file says.
+TFileMetadata ReadFileMetadata(TPictureFile& File, const std::optional<TPictureExtent>& Claimed, bool AutoOrient)
 {
     TFileMetadata Metadata;
     Metadata.Jpeg = ReadJpegMetadata(File.Bytes(), &Metadata.Warnings);
@@ -35,6 +38,8 @@ TFileMetadata ReadFileMetadata(TPictureFile& File, bool AutoOrient)
         Metadata.Orientation = ExifOrientation(Metadata.Jpeg.Exif, &Warning);
         if (!Warning.empty())
             Metadata.Warnings.push_back(Warning);
+        else if (Metadata.Jpeg.Exif.empty() && Claimed)
+            Metadata.Orientation = Claimed->Orientation;
     }
     return Metadata;
 }
@@ -118,12 +123,12 @@ TLoadedPicture TPictureLoader::Load(const std::string& File, const TScaleOptions
     // checked: its orientation decides which side is the width.
     if (!Photo)
         CheckClaimed(Claimed, false, Options);
-    TFileMetadata Metadata = Photo ? ReadFileMetadata(Opened, Options.AutoOrient) : TFileMetadata{};
+    TFileMetadata Metadata = Photo ? ReadFileMetadata(Opened, Claimed, Options.AutoOrient) : TFileMetadata{};
     if (Photo)
         CheckClaimed(Claimed, Metadata.Turned(), Options);
 
     try {
-        Loaded.Warnings = LoadPictureFile(Loaded.Picture, Opened, uint32_t(Options.Background));
+        Loaded.Warnings = LoadPictureFile(Loaded.Picture, Opened, uint32_t(Options.Background), FDecodingThreads);
     } catch (...) {
         if (Failed && Loaded.Picture.Graphic())
             *Failed = std::move(Loaded.Picture);
@@ -148,7 +153,9 @@ TLoadedPicture TPictureLoader::Load(const std::string& File, const TScaleOptions
     return Loaded;
 }
 
-TLoadedPicture LoadPicture(const std::string& File, const TScaleOptions& Options)
+TLoadedPicture LoadPicture(const std::string& File, const TScaleOptions& Options, int DecodingThreads)
 {
-    return TPictureLoader().Load(File, Options);
+    TPictureLoader Loader;
+    Loader.SetDecodingThreads(DecodingThreads);
+    return Loader.Load(File, Options);
 }

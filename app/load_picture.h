@@ -61,10 +61,13 @@ public:
     // picture is the same either way. Off at first: a run that takes every
     // file once gains nothing from it. Turning it off releases what is kept.
     void SetKeepDecoded(bool Keep) { FKept.SetEnabled(Keep); }
+    // How many threads a reader may decode one picture with (see
+    // TGraphic::SetDecodingThreads); 1 at first.
+    void SetDecodingThreads(int Threads) { FDecodingThreads = Threads; }
 
     // Loads File (a full path) for a render under Options. The photo options
     // apply here: AutoOrient turns the source upright as its EXIF orientation
-    // says, KeepMetadata takes the metadata; a file loaded with either is
+    // (or a TIFF's Orientation tag) says, KeepMetadata takes the metadata; a file loaded with either is
     // always read afresh. Raises what reading the file raises (see
     // LoadPictureFile), EError when the picture has no pixels, and
     // EPictureTooLarge when its source buffer or its result under Options
@@ -76,7 +79,9 @@ public:
 
 private:
     TDecodedSource FKept;
+    int FDecodingThreads = 1;
 };
 
-// Loads File for a render under Options, keeping nothing.
-TLoadedPicture LoadPicture(const std::string& File, const TScaleOptions& Options);
+// Loads File for a render under Options, keeping nothing, decoding with up
+// to DecodingThreads threads.
+TLoadedPicture LoadPicture(const std::string& File, const TScaleOptions& Options, int DecodingThreads = 1);

@@ -28,6 +28,11 @@ public:
     // graphic is read next; only the readers of formats with transparency
     // use it. White until set.
     virtual void SetBackground(uint32_t /*Rgb*/) {}
+    // How many threads the reader's library may decode parts of the picture
+    // with when it is read next (1: the calling thread alone, the default);
+    // only readers whose library decodes tiles side by side use it. The
+    // pixels are the same for any count.
+    virtual void SetDecodingThreads(int /*Threads*/) {}
     // What the last reading warned about (damaged data read past, frames
     // left out), in words a person understands; none by default.
     virtual std::vector<std::string> Warnings() const { return {}; }

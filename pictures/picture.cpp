@@ -39,11 +39,13 @@ void TPicture::SaveToFile(const std::string& FileName) const
 namespace {
 
 // Reads Bytes with Format's class alone; the picture takes the graphic read.
-void LoadWith(TPicture& Picture, const TFileFormat& Format, std::span<const uint8_t> Bytes, uint32_t Background)
+void LoadWith(TPicture& Picture, const TFileFormat& Format, std::span<const uint8_t> Bytes, uint32_t Background,
+              int DecodingThreads)
 {
     TStream Stream = TStream::Over(Bytes);
     std::unique_ptr<TGraphic> Fresh = Format.Create();
     Fresh->SetBackground(Background);
+    Fresh->SetDecodingThreads(DecodingThreads);
     Fresh->LoadFromStream(Stream);
     Picture.SetGraphic(std::move(Fresh));
 }
@@ -51,9 +53,9 @@ void LoadWith(TPicture& Picture, const TFileFormat& Format, std::span<const uint
 // Reads Bytes as the file's name says: with its extension's class, then,
 // when that gives no bitmap, as JPEG data.
 std::vector<std::string> LoadByName(TPicture& Picture, const TFileFormat& Format, std::span<const uint8_t> Bytes,
-                                    uint32_t Background)
+                                    uint32_t Background, int DecodingThreads)
 {
-    LoadWith(Picture, Format, Bytes, Background);
+    LoadWith(Picture, Format, Bytes, Background, DecodingThreads);
     if (!Picture.Bitmap().Empty())
         return Picture.Graphic()->Warnings();
     // Nothing readable by the extension's class: try the file as JPEG data.
@@ -75,21 +77,22 @@ std::string ReadByContentWarning(const TFileFormat& Named, const TFileFormat& Co
     return Content.Kind + " data under a ." + Named.Extension + " name; read as " + Content.Kind;
 }
 
-std::vector<std::string> LoadPictureFile(TPicture& Picture, TPictureFile& File, uint32_t Background)
+std::vector<std::string> LoadPictureFile(TPicture& Picture, TPictureFile& File, uint32_t Background,
+                                         int DecodingThreads)
 {
-    return LoadPictureBytes(Picture, File.Format(), File.Bytes(), Background);
+    return LoadPictureBytes(Picture, File.Format(), File.Bytes(), Background, DecodingThreads);
 }
 
 std::vector<std::string> LoadPictureBytes(TPicture& Picture, const TFileFormat& Format, std::span<const uint8_t> Bytes,
-                                          uint32_t Background)
+                                          uint32_t Background, int DecodingThreads)
 {
     try {
-        return LoadByName(Picture, Format, Bytes, Background);
+        return LoadByName(Picture, Format, Bytes, Background, DecodingThreads);
     } catch (const EError&) {
         const TFileFormat* Content = PictureFormats().ByContent(Bytes);
         if (!Content || Content->Kind == Format.Kind)
             throw;
-        LoadWith(Picture, *Content, Bytes, Background);
+        LoadWith(Picture, *Content, Bytes, Background, DecodingThreads);
         std::vector<std::string> Warnings = Picture.Graphic()->Warnings();
         Warnings.insert(Warnings.begin(), ReadByContentWarning(Format, *Content));
         return Warnings;

@@ -15,6 +15,12 @@ struct TPictureExtent {
     uint64_t DecodedBytes = 0;
     // The file's length (TPictureFile::ClaimedExtent tells it).
     uint64_t FileBytes = 0;
+    // The turn and mirror that the file's own tags ask for and that reading
+    // leaves to the caller, as an EXIF orientation value (1 to 8): a TIFF's
+    // Orientation tag. 1 where there is none, and for formats whose
+    // orientation lies elsewhere (a JPEG's EXIF block) or is applied by
+    // the reader itself (a HEIF picture's turn and mirror).
+    int Orientation = 1;
 
     friend bool operator==(const TPictureExtent&, const TPictureExtent&) = default;
 };

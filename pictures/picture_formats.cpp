@@ -27,6 +27,7 @@ TPictureFormats MakeProgramFormats()
     RegisterWebpFormat(Formats);
     RegisterGifFormat(Formats);
     RegisterTiffFormat(Formats);
+    RegisterHeifFormats(Formats);
     return Formats;
 }
 

@@ -63,7 +63,7 @@ std::string PictureFileExtension(const std::string& FileName);
 
 // The program's list, complete at first use and never changed afterwards:
 // wmf, emf and ico (only for the mask; never read), bmp, then pcx, jpeg, jpg,
-// png, webp, gif, tif, tiff.
+// png, webp, gif, tif, tiff, heic, heif, avif.
 // A new picture format is added here, in picture_formats.cpp, with the
 // reading class of its own folder: the window's list, kelvane-batch and
 // loading take every format from this list.
@@ -84,6 +84,8 @@ void RegisterWebpFormat(TPictureFormats& Formats);
 void RegisterGifFormat(TPictureFormats& Formats);
 // Provided by the TIFF support: adds "tif" and then "tiff" ("TIFF Images"), read by content too.
 void RegisterTiffFormat(TPictureFormats& Formats);
+// Provided by the HEIF support: adds "heic", "heif" ("HEIF Images") and "avif" ("AVIF Images"), read by content too.
+void RegisterHeifFormats(TPictureFormats& Formats);
 
 // Removes the first ";*.ico", ";*.emf" and ";*.wmf" from Mask, in this order,
 // leaving the patterns of the pictures the program reads: "*.jpg;*.jpeg;*.pcx;*.bmp".

@@ -4,7 +4,7 @@
 # (tests/data) and from every input kept from earlier findings
 # (fuzz/regressions/TARGET/), for a while each:
 #   tools/fuzz.sh [SECONDS [TARGET...]]    60 seconds; targets bmp pcx jpeg png webp gif
-#                                          tiff metadata jpeg_writer
+#                                          tiff heif metadata jpeg_writer
 # Fails on any crash, leak, hang (10 s), use of more than 2 GB or file left in
 # the fuzzer's temporary folder (TMPDIR), after the other targets have had
 # their turn. The input that did it is kept in the build
@@ -14,7 +14,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 targets=("${@:2}")
-[ ${#targets[@]} -gt 0 ] || targets=(bmp pcx jpeg png webp gif tiff metadata jpeg_writer)
+[ ${#targets[@]} -gt 0 ] || targets=(bmp pcx jpeg png webp gif tiff heif metadata jpeg_writer)
 build=${KELVANE_FUZZ_BUILD:-$root/build-fuzz}
 
 CC=clang CXX=clang++ cmake -S "$root/fuzz" -B "$build" -G Ninja > /dev/null
@@ -43,6 +43,7 @@ for target in "${targets[@]}"; do
     webp) seed webp -iname '*.webp' ;;
     gif) seed gif -iname '*.gif' ;;
     tiff) seed tiff -iname '*.tif' -o -iname '*.tiff' ;;
+    heif) seed heif -iname '*.heic' -o -iname '*.heif' -o -iname '*.avif' ;;
     jpeg | metadata) seed "$target" -iname '*.jpg' -o -iname '*.jpeg' ;;
     *) seed "$target" ;;
   esac
@@ -56,7 +57,9 @@ for target in "${targets[@]}"; do
   rm -rf "$scratch"
   mkdir -p "$scratch"
   status=0
-  TMPDIR=$scratch "$build/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  # Leaks inside the decoding libraries are left out of the reports.
+  TMPDIR=$scratch LSAN_OPTIONS=suppressions=$root/fuzz/lsan_suppressions.txt \
+      "$build/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" "${dict[@]}" \
       "$build/corpus/$target" > "$log" 2>&1 || status=$?
   grep -E '^(stat::number_of_executed_units|==|SUMMARY|Test unit written)|ERROR' "$log" || true

@@ -110,7 +110,7 @@ const TRunOption RunOptions[] = {
      "each FOLDER/jpg, FOLDER/bmp, FOLDER/png or FOLDER/webp"},
     {"--skip-existing", &TBatchArguments::SkipExisting, nullptr,
      "leave a result that was there before the run and is newer\n"
-     "than its picture; a skipped picture draws nothing for --spray"},
+     "than its picture (it then draws nothing for --spray)"},
     {"--keep-going", &TBatchArguments::KeepGoing, nullptr, "report a picture that cannot be loaded and go on"},
     {"--window-settings", &TBatchArguments::WindowSettings, nullptr,
      "start from the options the window kept (box, Center, Fit,\n"
@@ -247,9 +247,10 @@ TBatchArguments ParseBatchArguments(const std::vector<std::string>& Args, const 
 std::string BatchUsage()
 {
     std::string Text = "Usage: kelvane-batch [options] FOLDER...\n"
-                       "Scales every picture of each FOLDER (" + PictureFormats().Kinds() + ") into a box\n"
-                       "and writes the results into a subfolder of FOLDER named after their format\n"
-                       "(FOLDER/jpg unless --format says otherwise), as \"Make all pictures\" does.\n"
+                       "Scales every picture of each FOLDER into a box and writes the results into a\n"
+                       "subfolder of FOLDER named after their format (FOLDER/jpg unless --format says\n"
+                       "otherwise), as \"Make all pictures\" does.\n"
+                       "Pictures it reads: " + PictureFormats().Kinds() + ".\n"
                        "\n";
     for (const TScaleOption& Option : ScaleOptionTable()) {
         if (Option.Flag)
@@ -267,6 +268,7 @@ std::string BatchUsage()
         Text += OptionLine(Option.Alias ? std::string(Option.Alias) + ", " + Option.Flag : Option.Flag,
                            Option.Placeholder, Option.Help);
     return Text + "\n"
-                  "Exit status: 0 when every picture was written, 1 when any was not, 2 for a bad command line.\n"
+                  "Exit status: 0 when every picture was written, 1 when any was not,\n"
+                  "2 for a bad command line.\n"
                   "Ctrl-C finishes the pictures in progress, then stops.\n";
 }

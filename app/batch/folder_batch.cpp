@@ -6,6 +6,7 @@
 #include "app/batch/picture_output.h"
 #include "app/load_picture.h"
 #include "app/render_picture.h"
+#include "pixel/engine_threads.h"
 
 TFolderBatch::TFolderBatch(std::vector<TBatchPicture> Pictures, const TScaleOptions& Options,
                            TProgressDisplay& Display, const std::atomic<bool>& Interrupted)
@@ -27,7 +28,8 @@ std::vector<std::string> TFolderBatch::RunSession()
 {
     if (FSelected->UpToDate)
         return {};
-    TLoadedPicture Loaded = LoadPicture(FSelected->Path(), FOptions);
+    // One picture at a time: its decoding may use every processor.
+    TLoadedPicture Loaded = LoadPicture(FSelected->Path(), FOptions, EngineThreads());
     std::vector<std::string> Warnings = Loaded.Warnings;
     TJpegMetadata Metadata = std::move(Loaded.Metadata);
     FPreview = RenderPicture(std::move(Loaded), FOptions).Preview;

@@ -1,12 +1,14 @@
 #include "app/batch/parallel_batch.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/batch/batch_pictures.h"
 #include "app/batch/picture_output.h"
 #include "app/load_picture.h"
-#include "pixel/thread_pool.h"
+#include "pixel/engine_threads.h"
 #include "pixel/random.h"
+#include "pixel/thread_pool.h"
 
 // A worker's picture takes its place in the sequence of draws.
 class TParallelBatch::TDraws : public TSprayDraws {
@@ -92,7 +94,10 @@ void TParallelBatch::Work()
             OwnThread.emplace();
         if (!Picture.UpToDate) {
             try {
-                TLoadedPicture Loaded = LoadPicture(Picture.Path(), FOptions);
+                // Decoding takes the processors the jobs leave idle, shared
+                // among them; the last picture has them all.
+                const int DecodingThreads = OwnThread ? std::max(1, EngineThreads() / FJobs) : EngineThreads();
+                TLoadedPicture Loaded = LoadPicture(Picture.Path(), FOptions, DecodingThreads);
                 std::vector<std::string> Warnings = Loaded.Warnings;
                 TJpegMetadata Metadata = std::move(Loaded.Metadata);
                 // The result was composed onto the preview: nothing of it

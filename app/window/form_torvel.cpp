@@ -34,6 +34,7 @@
 #include "app/window/window_batch_host.h"
 #include "base/error.h"
 #include "pictures/picture_formats.h"
+#include "pixel/engine_threads.h"
 
 namespace {
 
@@ -145,6 +146,8 @@ void TFormTorvel::FormCreate()
     // Every option change renders the selected file again: its decoded
     // picture is kept between those renders.
     FLoader.SetKeepDecoded(true);
+    // The window decodes one picture at a time, on every processor.
+    FLoader.SetDecodingThreads(EngineThreads());
     Timer1->start();
 }
 

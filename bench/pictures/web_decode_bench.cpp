@@ -1,15 +1,19 @@
-// PNG and WebP loading of a 12-megapixel photograph: the file's bytes in
-// memory to the loaded bitmap, through the program's readers
-// (LoadPictureBytes), and the libraries' own decoding of the same bytes to
-// RGB for comparison. The time per iteration is the time per picture; the
-// label gives the picture's size and its file's.
+// PNG, WebP, HEIC and TIFF loading of a 12-megapixel photograph: the file's
+// bytes in memory to the loaded bitmap, through the program's readers
+// (LoadPictureBytes), and for PNG and WebP the libraries' own decoding of the
+// same bytes to RGB for comparison. The time per iteration is the time per
+// picture; the label gives the picture's size and its file's.
 // The photograph is the one the preview benchmarks open (bench_photo.h: a
 // picture of the test corpus scaled up to 4000 x 3000 with a fine grain, or
 // the first JPEG of the folder KELVANE_BENCH_PHOTOS names), coded here by the
-// libraries with their defaults: PNG as 8-bit RGB, WebP lossy at quality 90.
+// libraries with their defaults: PNG as 8-bit RGB, WebP lossy at quality 90,
+// HEIC by libheif's HEVC encoder at quality 90 (one picture, not tiled, as
+// heif-enc writes it), TIFF as 8-bit RGB with LZW in libtiff's default strips.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <span>
@@ -17,7 +21,9 @@
 #include <string>
 #include <vector>
 
+#include <libheif/heif.h>
 #include <spng.h>
+#include <tiffio.h>
 #include <webp/decode.h>
 #include <webp/encode.h>
 
@@ -94,6 +100,82 @@ std::vector<uint8_t> EncodeWebp(const TRgb& Rgb)
     return Result;
 }
 
+void CheckHeif(const heif_error& Error)
+{
+    if (Error.code != heif_error_Ok)
+        throw std::runtime_error(std::string("libheif could not code the photograph: ") + Error.message);
+}
+
+std::vector<uint8_t> EncodeHeic(const TRgb& Rgb)
+{
+    heif_context* Context = heif_context_alloc();
+    heif_encoder* Encoder = nullptr;
+    heif_image* Image = nullptr;
+    std::vector<uint8_t> Result;
+    try {
+        CheckHeif(heif_context_get_encoder_for_format(Context, heif_compression_HEVC, &Encoder));
+        CheckHeif(heif_encoder_set_lossy_quality(Encoder, 90));
+        CheckHeif(heif_image_create(Rgb.Width, Rgb.Height, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &Image));
+        CheckHeif(heif_image_add_plane(Image, heif_channel_interleaved, Rgb.Width, Rgb.Height, 8));
+        int Stride = 0;
+        uint8_t* Plane = heif_image_get_plane(Image, heif_channel_interleaved, &Stride);
+        for (int Y = 0; Y < Rgb.Height; ++Y)
+            std::copy_n(Rgb.Bytes.data() + size_t(Y) * Rgb.Width * 3, size_t(Rgb.Width) * 3,
+                        Plane + size_t(Y) * size_t(Stride));
+        CheckHeif(heif_context_encode_image(Context, Image, Encoder, nullptr, nullptr));
+        heif_writer Writer{1, [](heif_context*, const void* Data, size_t Size, void* Into) {
+                               auto* Out = static_cast<std::vector<uint8_t>*>(Into);
+                               const auto* Bytes = static_cast<const uint8_t*>(Data);
+                               Out->insert(Out->end(), Bytes, Bytes + Size);
+                               return heif_error{heif_error_Ok, heif_suberror_Unspecified, "ok"};
+                           }};
+        CheckHeif(heif_context_write(Context, &Writer, &Result));
+    } catch (...) {
+        heif_image_release(Image);
+        heif_encoder_release(Encoder);
+        heif_context_free(Context);
+        throw;
+    }
+    heif_image_release(Image);
+    heif_encoder_release(Encoder);
+    heif_context_free(Context);
+    return Result;
+}
+
+// libtiff writes files, not memory: the TIFF is written into a temporary
+// folder and read back.
+std::vector<uint8_t> EncodeTiff(const TRgb& Rgb)
+{
+    const fs::path Folder = fs::temp_directory_path() / "kelvane_web_decode_bench_tiff";
+    fs::create_directories(Folder);
+    const std::string File = (Folder / "photo.tif").string();
+    TIFF* Tiff = TIFFOpen(File.c_str(), "w");
+    if (!Tiff)
+        throw std::runtime_error("libtiff could not create " + File);
+    TIFFSetField(Tiff, TIFFTAG_IMAGEWIDTH, uint32_t(Rgb.Width));
+    TIFFSetField(Tiff, TIFFTAG_IMAGELENGTH, uint32_t(Rgb.Height));
+    TIFFSetField(Tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(Tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(Tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(Tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(Tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(Tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(Tiff, 0));
+    bool Written = true;
+    for (int Y = 0; Y < Rgb.Height && Written; ++Y)
+        Written = TIFFWriteScanline(Tiff, const_cast<uint8_t*>(Rgb.Bytes.data()) + size_t(Y) * Rgb.Width * 3,
+                                    uint32_t(Y), 0) == 1;
+    TIFFClose(Tiff);
+    std::vector<uint8_t> Result(fs::file_size(File));
+    std::FILE* In = std::fopen(File.c_str(), "rb");
+    Written = Written && In && std::fread(Result.data(), 1, Result.size(), In) == Result.size();
+    if (In)
+        std::fclose(In);
+    fs::remove_all(Folder);
+    if (!Written)
+        throw std::runtime_error("libtiff could not write the photograph");
+    return Result;
+}
+
 const std::vector<uint8_t>& PngFile()
 {
     static const std::vector<uint8_t> Bytes = EncodePng(Photo());
@@ -103,6 +185,18 @@ const std::vector<uint8_t>& PngFile()
 const std::vector<uint8_t>& WebpFile()
 {
     static const std::vector<uint8_t> Bytes = EncodeWebp(Photo());
+    return Bytes;
+}
+
+const std::vector<uint8_t>& HeicFile()
+{
+    static const std::vector<uint8_t> Bytes = EncodeHeic(Photo());
+    return Bytes;
+}
+
+const std::vector<uint8_t>& TiffFile()
+{
+    static const std::vector<uint8_t> Bytes = EncodeTiff(Photo());
     return Bytes;
 }
 
@@ -139,6 +233,18 @@ void BM_LoadWebp(benchmark::State& State)
     LoadThroughReader(State, "webp", WebpFile());
 }
 BENCHMARK(BM_LoadWebp)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LoadHeic(benchmark::State& State)
+{
+    LoadThroughReader(State, "heic", HeicFile());
+}
+BENCHMARK(BM_LoadHeic)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LoadTiff(benchmark::State& State)
+{
+    LoadThroughReader(State, "tif", TiffFile());
+}
+BENCHMARK(BM_LoadTiff)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // libspng alone: the same bytes to 8-bit RGB.
 void BM_SpngDecodeRgb(benchmark::State& State)

@@ -75,7 +75,6 @@ void TTiffBitmap::LoadFromStream(TStream& Stream)
         Warnings.push_back(PagesLeftOut(Pages));
     Stream.Seek(Stream.Size());
     static_cast<TBitmap&>(*this) = std::move(Picture);
-    FOrientation = Layout.Orientation;
     FWarnings = std::move(Warnings);
 }
 
@@ -83,5 +82,8 @@ TPictureExtent TTiffBitmap::ReadExtent(const TFileHead& Head)
 {
     const TTiffSession Session(Head);
     const TTiffLayout Layout = ReadTiffLayout(Session);
-    return TPictureExtent{.Width = Layout.Width, .Height = Layout.Height, .DecodedBytes = Layout.DecodedBytes};
+    return TPictureExtent{.Width = Layout.Width,
+                          .Height = Layout.Height,
+                          .DecodedBytes = Layout.DecodedBytes,
+                          .Orientation = Layout.Orientation};
 }

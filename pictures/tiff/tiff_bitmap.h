@@ -29,14 +29,11 @@ public:
     std::vector<std::string> Warnings() const override { return FWarnings; }
     std::unique_ptr<TGraphic> Clone() const override { return std::make_unique<TTiffBitmap>(*this); }
 
-    // The first page's Orientation tag (1 to 8; 1 when it has none or an
-    // unknown value). The rows are kept as stored: the reader never turns
-    // or mirrors them.
-    int Orientation() const { return FOrientation; }
-
     // What LoadFromStream would make of the file in Head, from its first
     // directory, read where it lies in the file; raises what LoadFromStream
-    // raises for that directory.
+    // raises for that directory. Its Orientation is the first page's
+    // Orientation tag (1 when it has none or an unknown value): the reader
+    // keeps the rows as stored, never turning or mirroring them.
     static TPictureExtent ReadExtent(const TFileHead& Head);
 
     // Whether FirstBytes begin as a TIFF or BigTIFF file, in either byte order.
@@ -44,6 +41,5 @@ public:
 
 private:
     uint32_t FBackground = DefaultBackground;
-    int FOrientation = 1;
     std::vector<std::string> FWarnings;
 };

@@ -2,6 +2,8 @@
 // are the window's first run, and anything malformed is refused.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "app/batch/batch_arguments.h"
 #include "app/options.h"
 #include "app/result_format.h"
@@ -127,6 +129,15 @@ TEST(BatchArguments, HelpAndVersionNeedNoFolder)
     EXPECT_TRUE(Parse({"-h"}).Help);
     EXPECT_TRUE(Parse({"--version"}).Version);
     EXPECT_EQ(Parse({"--", "--odd-folder"}).Folders, std::vector<std::string>{"--odd-folder"});
+}
+
+// The help text fits a terminal of 80 columns, however many picture kinds
+// the format list names.
+TEST(BatchArguments, UsageLinesFitEightyColumns)
+{
+    std::istringstream Usage(BatchUsage());
+    for (std::string Line; std::getline(Usage, Line);)
+        EXPECT_LE(Line.size(), 80u) << Line;
 }
 
 TEST(BatchArguments, MalformedCommandLinesAreRefused)

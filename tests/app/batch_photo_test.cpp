@@ -15,8 +15,10 @@
 #include "pictures/jpeg/jpeg_codec.h"
 #include "pictures/jpeg/jpeg_metadata.h"
 #include "pictures/picture.h"
+#include "tests/support/corpus.h"
 #include "tests/support/exif_blocks.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/netpbm.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -111,6 +113,39 @@ TEST_F(BatchPhotos, AutoOrientTurnsEachOrientationUpright)
         EXPECT_TRUE(Near(QuarterColour(B, false, true), C.BottomLeft)) << C.Orientation;
         EXPECT_TRUE(Near(QuarterColour(B, true, true), C.BottomRight)) << C.Orientation;
     }
+}
+
+// A TIFF's Orientation tag is honoured as a JPEG's EXIF orientation is: the
+// stored 96x60 picture of Orientation 6 comes out 60x96, each pixel where the
+// quarter turn clockwise puts it. A HEIF picture is turned by its reader as
+// the file says, and never again: --auto-orient leaves its result alone.
+TEST_F(BatchPhotos, AutoOrientHonoursTiffOrientationAndNeverTurnsHeifAgain)
+{
+    fs::copy_file(Corpus("tiff/orient6_ladybird_96x60.tif"), In() / "scan.tif");
+    fs::copy_file(Corpus("heif/ladybird_99x75_irot90.heic"), In() / "phone.heic");
+    const std::string Box = " --width 100 --height 100 --shrink-only --no-center --no-filter --sharpness 0 --bmp " + Quoted(In());
+    ASSERT_EQ(RunBatchProgram(Box, Root.Path()).Status, 0);
+    const TBytes HeifAsStored = ReadBytes(In() / "bmp" / "phone.bmp");
+    const TRun Run = RunBatchProgram("--auto-orient" + Box, Root.Path());
+    ASSERT_EQ(Run.Status, 0) << Run.Err;
+
+    EXPECT_EQ(ReadBytes(In() / "bmp" / "phone.bmp"), HeifAsStored);
+    const TBitmap Heif = LoadBitmap(In() / "bmp" / "phone.bmp");
+    EXPECT_EQ(Heif.Width(), 75);
+    EXPECT_EQ(Heif.Height(), 99);
+
+    const TNetpbm Stored = ReadNetpbm(Corpus("jpeg/ref/c420_ladybird_96x60.ppm"));
+    TBitmap Upright = LoadBitmap(In() / "bmp" / "scan.bmp");
+    ASSERT_EQ(Upright.Width(), Stored.Height);
+    ASSERT_EQ(Upright.Height(), Stored.Width);
+    int Misplaced = 0;
+    for (int Y = 0; Y < Upright.Height(); ++Y)
+        for (int X = 0; X < Upright.Width(); ++X) {
+            const uint8_t* Got = Upright.ScanLine(Y) + 3 * X;
+            const uint8_t* Want = &Stored.Samples[3 * (size_t(Stored.Height - 1 - X) * Stored.Width + Y)];
+            Misplaced += Got[0] != Want[2] || Got[1] != Want[1] || Got[2] != Want[0];
+        }
+    EXPECT_EQ(Misplaced, 0);
 }
 
 // The EXIF block and a profile too large for one marker reach the result: the

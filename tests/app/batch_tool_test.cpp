@@ -189,7 +189,7 @@ TEST_F(BatchTool, FolderWithoutPicturesIsNotedAndSucceeds)
     std::ofstream(Empty / "notes.txt") << "not a picture";
     const TRun Run = RunBatchProgram(Quoted(Empty), Root.Path());
     EXPECT_EQ(Run.Status, 0);
-    EXPECT_NE(Run.Err.find("no pictures (BMP, GIF, JPEG, PCX, PNG, TIFF, WebP)"), std::string::npos) << Run.Err;
+    EXPECT_NE(Run.Err.find("no pictures (AVIF, BMP, GIF, HEIF, JPEG, PCX, PNG, TIFF, WebP)"), std::string::npos) << Run.Err;
     EXPECT_FALSE(fs::exists(Empty / "jpg"));
 }
 

@@ -10,6 +10,7 @@
 #include "tests/support/corpus.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/gif_bytes.h"
+#include "tests/support/heif_files.h"
 #include "tests/support/jpeg_layout.h"
 #include "tests/support/png_files.h"
 #include "tests/support/tiff_bytes.h"
@@ -186,6 +187,27 @@ std::vector<TMutant> WebpMutants(const TBytes& File)
             return Mutants;
         }
         Mutants.push_back({Chunk + " size " + std::to_string(S.Width) + "x" + std::to_string(S.Height), M});
+    }
+    return Mutants;
+}
+
+// The size of every picture (the ispe properties, whose width and height
+// follow their version and flags, 32 bits each, high byte first) set to
+// extremes: around libheif's side limit and past it.
+std::vector<TMutant> HeifMutants(const TBytes& File)
+{
+    const TSize Sizes[] = {{26754, 26754}, {26755, 1}, {1, 100000}, {100000, 100000}, {UINT32_MAX, UINT32_MAX}};
+    static const std::string Ispe = "ispe";
+    std::vector<TMutant> Mutants;
+    for (const TSize& S : Sizes) {
+        TBytes M = File;
+        for (auto At = std::search(M.begin(), M.end(), Ispe.begin(), Ispe.end()); M.end() - At >= 16;
+             At = std::search(At + 4, M.end(), Ispe.begin(), Ispe.end()))
+            for (int I = 0; I < 4; ++I) {
+                At[8 + I] = uint8_t(uint64_t(S.Width) >> (24 - 8 * I));
+                At[12 + I] = uint8_t(uint64_t(S.Height) >> (24 - 8 * I));
+            }
+        Mutants.push_back({"size " + std::to_string(S.Width) + "x" + std::to_string(S.Height), M});
     }
     return Mutants;
 }
@@ -412,6 +434,7 @@ void ForEachCorpusMutant(const std::function<void(const TCostlyInput&)>& Visit)
                                        : Extension == "webp" ? WebpMutants(File)
                                        : Extension == "gif"  ? GifMutants(File)
                                        : Extension == "tif"  ? TiffMutants(File)
+                                       : Extension == "heic" || Extension == "avif" ? HeifMutants(File)
                                                              : JpegMutants(File);
         for (TMutant& M : AnyMutants(File, Random))
             Mutants.push_back(std::move(M));
@@ -547,7 +570,22 @@ std::vector<TCostlyInput> NamedCases()
     for (const uint32_t Pages : {5000u, 200000u})
         Inputs.push_back({"TIFF of " + std::to_string(Pages) + " pages", "tif", TCostlyInput::Bytes,
                           tiff_bytes::Pages(Pages), 0, "", true});
-    for (const char* Extension : {"bmp", "pcx", "jpg", "png", "webp", "gif", "tif"}) {
+    // The items are counted before libheif reads them, which takes time
+    // that grows with the square of their number; the pictures after.
+    Inputs.push_back({"HEIF of 60000 pictures", "heic", TCostlyInput::Bytes, HeifOfPictures(60000, 64, 64), 0,
+                      "60000 items, more than the 3000 a file may hold"});
+    Inputs.push_back({"HEIF of 3000 pictures", "heic", TCostlyInput::Bytes, HeifOfPictures(3000, 64, 64), 0,
+                      "3000 pictures, more than the 1000 a file may hold"});
+    Inputs.push_back({"HEIF of 1000 pictures of data that is not HEVC", "heic", TCostlyInput::Bytes,
+                      HeifOfPictures(1000, 64, 64), 0, "The HEIF data is damaged"});
+    Inputs.push_back({"HEIF of a few hundred bytes claiming 100000x100000", "heic", TCostlyInput::Bytes,
+                      HeifOfPictures(1, 100000, 100000), 0, "larger than the program can hold"});
+    Inputs.push_back({"HEIF of a few hundred bytes claiming 26754x26754", "heic", TCostlyInput::Bytes,
+                      HeifOfPictures(1, 26754, 26754), 0, "claims 26754x26754 pixels"});
+    Inputs.push_back({"HEIC cut in its coded data", "heic", TCostlyInput::Bytes,
+                      Cut(ReadBytes(Corpus("heif/ladybird_99x75.heic")), 3000), 0,
+                      "The HEIF data is damaged: the file ends before its picture does"});
+    for (const char* Extension : {"bmp", "pcx", "jpg", "png", "webp", "gif", "tif", "heic"}) {
         Inputs.push_back({std::string("3 GB sparse file as .") + Extension, Extension, TCostlyInput::Sparse, {},
                           uint64_t(3) << 30, "The file is larger than"});
         Inputs.push_back({std::string("/dev/zero as .") + Extension, Extension, TCostlyInput::ZeroDevice, {}, 0,

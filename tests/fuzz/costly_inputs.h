@@ -16,7 +16,7 @@ struct TCostlyInput {
         ZeroDevice,  // a link to /dev/zero where a picture file is expected
     };
     std::string Name;       // what it is, for the test's messages
-    std::string Extension;  // "bmp", "pcx", "jpg", "png", "webp", "gif" or "tif"
+    std::string Extension;  // "bmp", "pcx", "jpg", "png", "webp", "gif", "tif", "heic" or "avif"
     TKind Kind = Bytes;
     std::vector<uint8_t> Data;
     uint64_t SparseSize = 0;

@@ -50,7 +50,7 @@ TEST(FuzzRegressions, EveryKeptInputLoadsOrFailsWithAMessage)
     ASSERT_TRUE(fs::is_directory(Kept));
     const std::pair<const char*, const char*> Targets[] = {{"bmp", "bmp"}, {"pcx", "pcx"},   {"jpeg", "jpg"},
                                                            {"png", "png"}, {"webp", "webp"}, {"gif", "gif"},
-                                                           {"tiff", "tif"}};
+                                                           {"tiff", "tif"}, {"heif", "heic"}};
     for (const auto& [Target, Extension] : Targets)
         for (const fs::path& Input : FilesUnder(Kept / Target))
             Exercise(Extension, Input);
@@ -73,7 +73,7 @@ TEST(FuzzRegressions, EveryCorpusFileUnderEveryExtension)
     const std::vector<fs::path> Corpus = FilesUnder(KELVANE_TESTDATA);
     ASSERT_GT(Corpus.size(), 200u);
     for (const fs::path& Input : Corpus)
-        for (const char* Extension : {"bmp", "pcx", "jpg", "png", "webp", "gif", "tif"})
+        for (const char* Extension : {"bmp", "pcx", "jpg", "png", "webp", "gif", "tif", "heic"})
             Exercise(Extension, Input);
 }
 

@@ -4,8 +4,10 @@
 
 TEST(PictureFormats, MaskListsTheReadFormatsLastAddedFirst)
 {
-    EXPECT_EQ(PictureFormats().Mask(), "*.tiff;*.tif;*.gif;*.webp;*.png;*.jpg;*.jpeg;*.pcx;*.bmp;*.ico;*.emf;*.wmf");
-    EXPECT_EQ(RemovePlatformFormats(PictureFormats().Mask()), "*.tiff;*.tif;*.gif;*.webp;*.png;*.jpg;*.jpeg;*.pcx;*.bmp");
+    EXPECT_EQ(PictureFormats().Mask(),
+              "*.avif;*.heif;*.heic;*.tiff;*.tif;*.gif;*.webp;*.png;*.jpg;*.jpeg;*.pcx;*.bmp;*.ico;*.emf;*.wmf");
+    EXPECT_EQ(RemovePlatformFormats(PictureFormats().Mask()),
+              "*.avif;*.heif;*.heic;*.tiff;*.tif;*.gif;*.webp;*.png;*.jpg;*.jpeg;*.pcx;*.bmp");
 }
 
 TEST(PictureFormats, OnlyPatternsAfterASemicolonAreRemoved)

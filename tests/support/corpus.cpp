@@ -19,7 +19,7 @@ std::vector<std::filesystem::path> CorpusPictures()
                        [](unsigned char C) { return char(std::tolower(C)); });
         if (Extension == ".bmp" || Extension == ".pcx" || Extension == ".jpg" || Extension == ".jpeg" ||
             Extension == ".png" || Extension == ".webp" || Extension == ".gif" || Extension == ".tif" ||
-            Extension == ".tiff")
+            Extension == ".tiff" || Extension == ".heic" || Extension == ".heif" || Extension == ".avif")
             Files.push_back(Entry.path());
     }
     std::sort(Files.begin(), Files.end());

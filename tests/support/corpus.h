@@ -9,5 +9,5 @@
 std::string Corpus(const std::string& Path);
 
 // Every picture file of the corpus (.bmp, .pcx, .jpg, .jpeg, .png, .webp, .gif,
-// .tif, .tiff in any case), in the order of their paths.
+// .tif, .tiff, .heic, .heif, .avif in any case), in the order of their paths.
 std::vector<std::filesystem::path> CorpusPictures();

@@ -96,7 +96,7 @@ TEST(WindowCommandLine, TheStartPlaceOfAFolderOrAPicture)
         {Pics / "gone", "\"" + (Pics / "gone").string() + "\" does not exist"},
         {Pics / "notes.txt",
          "\"" + (Pics / "notes.txt").string() +
-             "\" is neither a folder nor a picture (BMP, GIF, JPEG, PCX, PNG, TIFF, WebP)"},
+             "\" is neither a folder nor a picture (AVIF, BMP, GIF, HEIF, JPEG, PCX, PNG, TIFF, WebP)"},
     };
     for (const auto& [Path, Message] : Refused) {
         try {

@@ -1,6 +1,7 @@
 #include "codec_test_support.h"
 
 #include <cstdlib>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,34 @@ TBitmap BitmapFromPpm(const TNetpbm& Ppm)
 int RunCommand(const std::string& Command)
 {
     return std::system(Command.c_str());
+}
+
+TLoaded Load(const std::string& File, uint32_t Background)
+{
+    TLoaded Loaded;
+    Loaded.Warnings = LoadPictureFile(Loaded.Picture, File, Background);
+    return Loaded;
+}
+
+TNetpbm ReadPam(const std::string& File)
+{
+    const std::vector<uint8_t> Bytes = ReadBytes(File);
+    const std::string Text(Bytes.begin(), Bytes.end());
+    const size_t End = Text.find("ENDHDR\n");
+    std::istringstream Header(Text.substr(0, End));
+    TNetpbm Pam;
+    for (std::string Word; Header >> Word;) {
+        if (Word == "WIDTH")
+            Header >> Pam.Width;
+        else if (Word == "HEIGHT")
+            Header >> Pam.Height;
+        else if (Word == "DEPTH")
+            Header >> Pam.Channels;
+    }
+    Pam.Samples.assign(Bytes.begin() + long(End + 7), Bytes.end());
+    EXPECT_EQ(Pam.Channels, 4);
+    EXPECT_EQ(Pam.Samples.size(), size_t(Pam.Width) * size_t(Pam.Height) * 4);
+    return Pam;
 }
 
 void ExpectFailuresKeepThePicture(const std::string& Shown, std::initializer_list<TFailingFile> Cases)

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "pictures/bitmap.h"
+#include "pictures/graphic.h"
+#include "pictures/picture.h"
 #include "tests/support/corpus.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/netpbm.h"
@@ -22,6 +24,17 @@ std::vector<uint8_t> Rgb(const TBitmap& Bitmap);
 std::vector<uint8_t> GrayToRgb(const std::vector<uint8_t>& Gray);
 // A 24-bit bitmap holding a PPM's pixels.
 TBitmap BitmapFromPpm(const TNetpbm& Ppm);
+
+// A corpus file loaded as the programs load it, and the warnings loading gave.
+struct TLoaded {
+    TPicture Picture;
+    std::vector<std::string> Warnings;
+    const TBitmap& Bitmap() { return Picture.Bitmap(); }
+};
+TLoaded Load(const std::string& File, uint32_t Background = DefaultBackground);
+
+// A PAM of 8-bit R,G,B,A samples, as `dwebp -pam` and ImageMagick write it.
+TNetpbm ReadPam(const std::string& File);
 
 // A corpus file that must fail to load, and the message it must fail with.
 struct TFailingFile {

@@ -19,19 +19,6 @@ namespace {
 using namespace codec_test;
 using gif_bytes::TBytes;
 
-struct TLoaded {
-    TPicture Picture;
-    std::vector<std::string> Warnings;
-    const TBitmap& Bitmap() { return Picture.Bitmap(); }
-};
-
-TLoaded Load(const std::string& File, uint32_t Background = DefaultBackground)
-{
-    TLoaded Loaded;
-    Loaded.Warnings = LoadPictureFile(Loaded.Picture, File, Background);
-    return Loaded;
-}
-
 // Bytes written to Name in Folder and loaded from there.
 TLoaded LoadBytes(const TTempFolder& Folder, const std::string& Name, const TBytes& Bytes,
                   uint32_t Background = DefaultBackground)

@@ -26,18 +26,6 @@ using namespace codec_test;
 
 constexpr uint32_t Blue = 0x2060A0;
 
-struct TLoaded {
-    TPicture Picture;
-    std::vector<std::string> Warnings;
-};
-
-TLoaded Load(const std::string& File, uint32_t Background = DefaultBackground)
-{
-    TLoaded Loaded;
-    Loaded.Warnings = LoadPictureFile(Loaded.Picture, File, Background);
-    return Loaded;
-}
-
 // The reference's pixels as R,G,B.
 std::vector<uint8_t> RgbOf(const TNetpbm& Ref)
 {
@@ -91,20 +79,20 @@ TEST(TiffRead, PicturesEqualTheirReferences)
 }
 
 // A PAM of 8- or 16-bit samples, as ImageMagick writes it.
-struct TPam {
+struct TWidePam {
     int Width = 0, Height = 0;
     int Channels = 0;
     uint32_t Max = 0;
     std::vector<uint32_t> Samples;
 };
 
-TPam ReadPam(const std::string& File)
+TWidePam ReadWidePam(const std::string& File)
 {
     const std::vector<uint8_t> Bytes = ReadBytes(File);
     const std::string Text(Bytes.begin(), Bytes.end());
     const size_t End = Text.find("ENDHDR\n") + 7;
     std::istringstream Header(Text.substr(0, End));
-    TPam Pam;
+    TWidePam Pam;
     for (std::string Word; Header >> Word;) {
         if (Word == "WIDTH")
             Header >> Pam.Width;
@@ -136,7 +124,7 @@ TEST(TiffRead, SixteenBitSamplesAreRoundedToEight)
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
-        const TPam Ref = ReadPam(Corpus(std::string("tiff/ref/") + C.Name + ".pam"));
+        const TWidePam Ref = ReadWidePam(Corpus(std::string("tiff/ref/") + C.Name + ".pam"));
         std::vector<uint8_t> Expected;
         for (const uint32_t V : Ref.Samples)
             for (int Copy = 0; Copy < (Ref.Channels == 1 ? 3 : 1); ++Copy)
@@ -159,7 +147,7 @@ TEST(TiffRead, GrayAndPaletteKeepTheirTables)
 
 // Unassociated alpha over the background, made 8 bits with one rounding:
 // 255 * (c * a + bg/255 * Max * (Max - a)) / Max^2 to the nearest.
-std::vector<uint8_t> OverBackground(const TPam& Pam, uint32_t Background)
+std::vector<uint8_t> OverBackground(const TWidePam& Pam, uint32_t Background)
 {
     const uint64_t Bg[3] = {(Background >> 16) & 0xFF, (Background >> 8) & 0xFF, Background & 0xFF};
     const uint64_t Max = Pam.Max, Whole = Max * Max;
@@ -178,7 +166,7 @@ TEST(TiffRead, AlphaIsLaidOverTheBackground)
     for (const char* Name : {"rgba8_ladybird_96x60", "rgba16_garden_96x60"})
         for (const uint32_t Background : {DefaultBackground, Blue}) {
             SCOPED_TRACE(std::string(Name) + " over " + std::to_string(Background));
-            const TPam Ref = ReadPam(Corpus(std::string("tiff/ref/") + Name + ".pam"));
+            const TWidePam Ref = ReadWidePam(Corpus(std::string("tiff/ref/") + Name + ".pam"));
             TLoaded Loaded = Load(Corpus(std::string("tiff/") + Name + ".tif"), Background);
             EXPECT_EQ(Loaded.Picture.Bitmap().BitsPerPixel(), 24);
             EXPECT_TRUE(Rgb(Loaded.Picture.Bitmap()) == OverBackground(Ref, Background));
@@ -228,10 +216,10 @@ TEST(TiffRead, OrientationIsToldButTheRowsStayAsStored)
     for (const auto& [File, Orientation] :
          {std::pair{"tiff/orient6_ladybird_96x60.tif", 6}, std::pair{"tiff/rgb8_lzw_ladybird_96x60.tif", 1}}) {
         SCOPED_TRACE(File);
+        EXPECT_EQ(TPictureFile(Corpus(File)).ClaimedExtent()->Orientation, Orientation);
         TStream Stream(ReadBytes(Corpus(File)));
         TTiffBitmap Bitmap;
         Bitmap.LoadFromStream(Stream);
-        EXPECT_EQ(Bitmap.Orientation(), Orientation);
         EXPECT_TRUE(Rgb(Bitmap) == ReadNetpbm(Corpus("jpeg/ref/c420_ladybird_96x60.ppm")).Samples);
     }
 }

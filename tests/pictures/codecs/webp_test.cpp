@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <sstream>
 #include <string>
 
 #include "codec_test_support.h"
@@ -25,28 +24,6 @@ using namespace codec_test;
 
 constexpr uint32_t Blue = 0x2060A0;
 
-// A PAM of 8-bit R,G,B,A samples, as `dwebp -pam` writes it.
-TNetpbm ReadPam(const std::string& File)
-{
-    const std::vector<uint8_t> Bytes = ReadBytes(File);
-    const std::string Text(Bytes.begin(), Bytes.end());
-    const size_t End = Text.find("ENDHDR\n");
-    std::istringstream Header(Text.substr(0, End));
-    TNetpbm Pam;
-    for (std::string Word; Header >> Word;) {
-        if (Word == "WIDTH")
-            Header >> Pam.Width;
-        else if (Word == "HEIGHT")
-            Header >> Pam.Height;
-        else if (Word == "DEPTH")
-            Header >> Pam.Channels;
-    }
-    Pam.Samples.assign(Bytes.begin() + long(End + 7), Bytes.end());
-    EXPECT_EQ(Pam.Channels, 4);
-    EXPECT_EQ(Pam.Samples.size(), size_t(Pam.Width) * size_t(Pam.Height) * 4);
-    return Pam;
-}
-
 // R,G,B,A samples laid over Background: (c·a + bg·(255 − a) + 127) / 255.
 std::vector<uint8_t> OverBackground(const std::vector<uint8_t>& Rgba, uint32_t Background)
 {
@@ -56,18 +33,6 @@ std::vector<uint8_t> OverBackground(const std::vector<uint8_t>& Rgba, uint32_t B
         for (int C = 0; C < 3; ++C)
             Rgb.push_back(uint8_t((Rgba[I + C] * Rgba[I + 3] + Bg[C] * (255 - Rgba[I + 3]) + 127) / 255));
     return Rgb;
-}
-
-struct TLoaded {
-    TPicture Picture;
-    std::vector<std::string> Warnings;
-};
-
-TLoaded Load(const std::string& File, uint32_t Background = DefaultBackground)
-{
-    TLoaded Loaded;
-    Loaded.Warnings = LoadPictureFile(Loaded.Picture, File, Background);
-    return Loaded;
 }
 
 void ExpectPixels(const TBitmap& Bitmap, int Width, int Height, const std::vector<uint8_t>& Rgb)
