@@ -1,9 +1,10 @@
 // What the metadata fuzzer does with one input, and what the test suite does
 // again with every input kept from its findings and with the corpus: the
 // input is read as a JPEG file's metadata; its EXIF block, and the input
-// itself taken as an EXIF block, are read for their orientation and rewritten
-// for a written picture; the rewritten block and the profile are written into
-// a JPEG file, which must give them back unchanged. Bad data raises nothing;
+// itself taken as an EXIF block, are read for their orientation, copied for a
+// written picture and copied without their location, each copy as long as
+// the block and as sound; the copy and the profile are written into a JPEG
+// file, which must give them back unchanged. Bad data raises nothing;
 // nothing may crash, leak or hang.
 #pragma once
 
@@ -25,10 +26,15 @@ inline void ExerciseExif(std::span<const uint8_t> Exif, const std::vector<uint8_
     const int Orientation = ExifOrientation(Exif, &Warning);
     Require(Orientation >= 1 && Orientation <= 8);
     const TJpegMetadata Written{ExifForOutput(Exif, 3, 2, Orientation), Icc};
-    Require(Written.Exif.size() <= MaxExifBytes);
+    const std::vector<uint8_t> Unlocated = ExifWithoutLocation(Exif);
+    // Both refuse only a damaged block, which the orientation read warns of.
+    Require(Written.Exif.empty() == Unlocated.empty() && (!Unlocated.empty() || Exif.empty() || !Warning.empty()));
     if (!Written.Exif.empty()) {
         std::string Again;
+        Require(Written.Exif.size() == Exif.size());
         Require(ExifOrientation(Written.Exif, &Again) == Orientation && Again.empty());
+        Require(Unlocated.size() == Exif.size() && ExifWithoutLocation(Unlocated) == Unlocated);
+        Require(ExifOrientation(Unlocated, &Again) == Orientation && Again == Warning);
     }
     if (Written.Exif.empty() && Written.Icc.empty())
         return;

@@ -12,14 +12,14 @@
 # is missing or refuses, it prints the command to run as root and exits with 1.
 set -euo pipefail
 
-packages=(cmake g++ ninja-build pkg-config libjpeg-dev libexif-dev libspng-dev libwebp-dev libgif-dev libtiff-dev
+packages=(cmake g++ ninja-build pkg-config libjpeg-dev libspng-dev libwebp-dev libgif-dev libtiff-dev
           libheif-dev qt6-base-dev)
 case ${1:-build} in
   build) ;;
   package) packages+=(dpkg-dev file) ;;
   try) packages+=(dpkg-dev file debootstrap debian-archive-keyring) ;;
-  test) packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev libjpeg-turbo-progs webp
-                   clang libclang-rt-dev xvfb xauth openbox x11-utils xdotool wmctrl
+  test) packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev libexif-dev libjpeg-turbo-progs webp
+                   libimage-exiftool-perl clang libclang-rt-dev xvfb xauth openbox x11-utils xdotool wmctrl
                    dpkg-dev file desktop-file-utils appstream mandoc groff-base) ;;
   *) echo "usage: tools/deps.sh [build|package|try|test]" >&2; exit 2 ;;
 esac

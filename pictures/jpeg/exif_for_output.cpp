@@ -1,36 +1,42 @@
-#include "pictures/jpeg/exif_block.h"
+#include "pictures/jpeg/exif_layout.h"
 #include "pictures/jpeg/exif_metadata.h"
-#include "pictures/jpeg/jpeg_metadata.h"
 
 namespace {
 
-// Sets a picture size tag where the block has it, keeping it SHORT where it
-// was and the value fits.
-void SetSize(TExifBlock& Block, ExifIfd Ifd, ExifTag Tag, int Value)
+// Sets each of directory Ifd's entries of Tag, a picture size, to Value where
+// it stands: as a SHORT where it was one and the value fits, as a LONG, which
+// the size tags may equally be, otherwise.
+void SetSize(const TExifLayout& Layout, std::span<uint8_t> Block, TExifIfd Ifd, uint16_t Tag, int Value)
 {
-    const ExifEntry* Old = Block.Entry(Ifd, Tag);
-    if (!Old)
-        return;
-    const bool Short = Old->format == EXIF_FORMAT_SHORT && Value <= 0xFFFF;
-    Block.SetValue(Ifd, Tag, Short ? EXIF_FORMAT_SHORT : EXIF_FORMAT_LONG, uint32_t(Value));
+    for (const TExifEntry& E : Layout.Directory(Ifd).Entries)
+        if (E.Tag == Tag)
+            Layout.SetNumber(Block, E, E.Type == TiffShort && Value <= 0xFFFF ? TiffShort : TiffLong, uint32_t(Value));
 }
 
 }  // namespace
 
 std::vector<uint8_t> ExifForOutput(std::span<const uint8_t> Exif, int Width, int Height, int Orientation)
 {
-    TExifBlock Block(Exif);
-    if (Exif.empty() || Block.Damaged())
+    const TExifLayout Layout(Exif);
+    if (Layout.Damaged())
         return {};
-    SetSize(Block, EXIF_IFD_EXIF, EXIF_TAG_PIXEL_X_DIMENSION, Width);
-    SetSize(Block, EXIF_IFD_EXIF, EXIF_TAG_PIXEL_Y_DIMENSION, Height);
-    SetSize(Block, EXIF_IFD_0, EXIF_TAG_IMAGE_WIDTH, Width);
-    SetSize(Block, EXIF_IFD_0, EXIF_TAG_IMAGE_LENGTH, Height);
-    if (Orientation != 1 || Block.Entry(EXIF_IFD_0, EXIF_TAG_ORIENTATION))
-        Block.SetValue(EXIF_IFD_0, EXIF_TAG_ORIENTATION, EXIF_FORMAT_SHORT, uint32_t(Orientation));
-    Block.DropThumbnail();
-    std::vector<uint8_t> Written = Block.Save();
-    if (Written.size() > MaxExifBytes)
+    const TExifDirectory& Ifd0 = Layout.Directory(TExifIfd::Ifd0);
+    bool HasOrientation = false;
+    std::vector<uint8_t> Block(Exif.begin(), Exif.end());
+    for (const TExifEntry& E : Ifd0.Entries)
+        if (E.Tag == ExifTagCode::Orientation) {
+            Layout.SetNumber(Block, E, TiffShort, uint32_t(Orientation));
+            HasOrientation = true;
+        }
+    // A tag added to IFD0 would move what follows it, which maker notes may
+    // point into.
+    if (Orientation != 1 && !HasOrientation)
         return {};
-    return Written;
+    SetSize(Layout, Block, TExifIfd::Exif, ExifTagCode::PixelXDimension, Width);
+    SetSize(Layout, Block, TExifIfd::Exif, ExifTagCode::PixelYDimension, Height);
+    SetSize(Layout, Block, TExifIfd::Ifd0, ExifTagCode::ImageWidth, Width);
+    SetSize(Layout, Block, TExifIfd::Ifd0, ExifTagCode::ImageLength, Height);
+    Layout.Clear(Block, TExifIfd::Thumbnail);
+    Layout.PutLong(Block, Layout.NextLinkAt(), 0);
+    return Block;
 }

@@ -1,21 +1,26 @@
-#include "pictures/jpeg/exif_block.h"
+#include "pictures/jpeg/exif_layout.h"
 #include "pictures/jpeg/exif_metadata.h"
-
-#include <libexif/exif-utils.h>
 
 int ExifOrientation(std::span<const uint8_t> Exif, std::string* Warning)
 {
-    const TExifBlock Block(Exif);
-    const ExifEntry* Tag = Block.Entry(EXIF_IFD_0, EXIF_TAG_ORIENTATION);
-    const bool Readable = Tag && Tag->format == EXIF_FORMAT_SHORT && Tag->components == 1 && Tag->size >= 2;
-    if (Block.Damaged() || (Tag && !Readable)) {
+    if (Exif.empty())
+        return 1;
+    const TExifLayout Layout(Exif);
+    const TExifEntry* Tag = nullptr;
+    if (!Layout.Damaged())
+        for (const TExifEntry& E : Layout.Directory(TExifIfd::Ifd0).Entries)
+            if (E.Tag == ExifTagCode::Orientation) {
+                Tag = &E;
+                break;
+            }
+    if (Layout.Damaged() || (Tag && (Tag->Type != TiffShort || Tag->Count != 1))) {
         if (Warning)
             *Warning = "damaged EXIF data; orientation not applied";
         return 1;
     }
     if (!Tag)
         return 1;
-    const int Orientation = exif_get_short(Tag->data, Block.Order());
+    const int Orientation = int(Layout.Number(*Tag));
     if (Orientation < 1 || Orientation > 8) {
         if (Warning)
             *Warning = "unknown EXIF orientation " + std::to_string(Orientation) + "; orientation not applied";

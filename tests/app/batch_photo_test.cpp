@@ -6,15 +6,18 @@
 
 #include <libexif/exif-data.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "pictures/jpeg/exif_metadata.h"
 #include "tests/app/batch_program.h"
 #include "pictures/jpeg/jpeg_codec.h"
 #include "pictures/jpeg/jpeg_metadata.h"
 #include "pictures/picture.h"
+#include "tests/support/camera_exif.h"
 #include "tests/support/corpus.h"
 #include "tests/support/exif_blocks.h"
 #include "tests/support/file_bytes.h"
@@ -188,6 +191,90 @@ TEST_F(BatchPhotos, KeepMetadataCarriesExifAndProfile)
     // Without the option, the result is what it always was.
     ASSERT_EQ(RunBatchProgram("--width 100 --height 100 --no-center " + Quoted(In()), Root.Path()).Status, 0);
     EXPECT_EQ(ReadJpegMetadata(ReadBytes(In() / "jpg" / "phone.jpg")).Exif, TBytes{});
+}
+
+// Camera files of each maker-note layout, in both byte orders: the result's
+// EXIF block is the source's, byte for byte, but for the sizes and the
+// orientation of the written picture and the thumbnail, unlinked and zeroed.
+TEST_F(BatchPhotos, KeepMetadataCopiesTheExifBlockWhateverTheMakerNote)
+{
+    std::vector<std::pair<std::string, TCameraExif>> Files;
+    for (ExifByteOrder Order : {EXIF_BYTE_ORDER_INTEL, EXIF_BYTE_ORDER_MOTOROLA})
+        for (TMakerNoteLayout Layout : {TMakerNoteLayout::FromTiffHeader, TMakerNoteLayout::FromOwnHeader,
+                                        TMakerNoteLayout::FromMakerNote, TMakerNoteLayout::Broken}) {
+            Files.emplace_back("camera" + std::to_string(Files.size()) + ".jpg",
+                               MakeCameraExif({.Order = Order, .MakerNote = Layout}));
+            WriteJpeg(In() / Files.back().first, {Files.back().second.Block, {}});
+        }
+    struct TCase {
+        const char* Options;
+        int Orientation, Width, Height;
+    };
+    const TCase Cases[] = {
+        {"--keep-metadata", 6, 100, 50},
+        {"--keep-metadata --auto-orient", 1, 50, 100},
+        {"--keep-metadata --rotate 90cw", 1, 50, 100},
+    };
+    for (const TCase& C : Cases) {
+        const TRun Run = RunBatchProgram(std::string(C.Options) + " --width 100 --height 100 --no-center " + Quoted(In()),
+                                         Root.Path());
+        ASSERT_EQ(Run.Status, 0) << C.Options << ": " << Run.Err;
+        EXPECT_EQ(Run.Err, "") << C.Options;
+        for (const auto& [Name, Source] : Files) {
+            const TBytes Got = ReadJpegMetadata(ReadBytes(In() / "jpg" / Name)).Exif;
+            EXPECT_TRUE(Got == CopiedFor(Source, C.Width, C.Height, C.Orientation)) << C.Options << ", " << Name;
+        }
+    }
+}
+
+// What exiftool reads from a file, tag by tag.
+std::string Exiftool(const fs::path& File)
+{
+    std::string Text;
+    FILE* Pipe = popen(("exiftool -a -G1 -s -n " + Quoted(File)).c_str(), "r");
+    if (!Pipe)
+        return Text;
+    char Buffer[4096];
+    for (size_t N; (N = fread(Buffer, 1, sizeof Buffer, Pipe)) > 0;)
+        Text.append(Buffer, N);
+    pclose(Pipe);
+    return Text;
+}
+
+// The lines of exiftool's Text whose group starts with one of Groups.
+std::string Lines(const std::string& Text, std::initializer_list<std::string> Groups)
+{
+    std::istringstream In(Text);
+    std::string Kept;
+    for (std::string Line; std::getline(In, Line);)
+        for (const std::string& G : Groups)
+            if (Line.rfind("[" + G, 0) == 0)
+                Kept += Line + "\n";
+    return Kept;
+}
+
+// exiftool, which knows these cameras' maker notes, reads the same maker-note
+// tags from each result as from its source, and no warning.
+TEST_F(BatchPhotos, ExiftoolReadsTheSourcesMakerNotesFromEachResult)
+{
+    std::vector<std::string> Names;
+    for (ExifByteOrder Order : {EXIF_BYTE_ORDER_INTEL, EXIF_BYTE_ORDER_MOTOROLA})
+        for (TMakerNoteLayout Layout :
+             {TMakerNoteLayout::FromTiffHeader, TMakerNoteLayout::FromOwnHeader, TMakerNoteLayout::FromMakerNote}) {
+            Names.push_back("camera" + std::to_string(Names.size()) + ".jpg");
+            WriteJpeg(In() / Names.back(), {MakeCameraExif({.Order = Order, .MakerNote = Layout}).Block, {}});
+        }
+    const TRun Run = RunBatchProgram("--keep-metadata --auto-orient --width 100 --height 100 " + Quoted(In()), Root.Path());
+    ASSERT_EQ(Run.Status, 0) << Run.Err;
+    for (const std::string& Name : Names) {
+        const std::string Source = Exiftool(In() / Name), Result = Exiftool(In() / "jpg" / Name);
+        const std::string Notes = Lines(Source, {"Canon", "Nikon", "Olympus"});
+        EXPECT_NE(std::count(Notes.begin(), Notes.end(), '\n'), 0) << Name << ":\n" << Source;
+        EXPECT_EQ(Lines(Result, {"Canon", "Nikon", "Olympus"}), Notes) << Name;
+        EXPECT_EQ(Lines(Result, {"ExifTool"}).find("Warning"), std::string::npos) << Name << ":\n" << Result;
+        EXPECT_NE(Lines(Result, {"IFD0"}).find("Orientation                     : 1"), std::string::npos) << Result;
+        EXPECT_EQ(Lines(Result, {"IFD1"}), "") << Name;
+    }
 }
 
 // A damaged EXIF block is a warning: the picture is taken as stored, written,

@@ -3,7 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "pictures/jpeg/exif_block.h"
+#include <libexif/exif-utils.h>
+
 #include "pictures/jpeg/jpeg_codec.h"
 
 TBitmap Tiny(int Width, int Height)
@@ -26,6 +27,18 @@ TBytes FakeProfile(size_t Size)
 }
 
 namespace {
+
+// Sets Data so that libexif keeps a block's tags as it finds them: of its
+// options, only skipping tags it does not know and leaving maker notes alone
+// stay as they were; the others would have it add the tags the EXIF standard
+// calls mandatory, drop the ones it forbids and change their formats.
+void KeepTagsAsFound(ExifData* Data)
+{
+    // libexif's options are single bits, DONT_CHANGE_MAKER_NOTE the highest.
+    constexpr unsigned Every = (unsigned(EXIF_DATA_OPTION_DONT_CHANGE_MAKER_NOTE) << 1) - 1;
+    constexpr unsigned Kept = EXIF_DATA_OPTION_IGNORE_UNKNOWN_TAGS | EXIF_DATA_OPTION_DONT_CHANGE_MAKER_NOTE;
+    exif_data_unset_option(Data, ExifDataOption(Every & ~Kept));
+}
 
 void Put(ExifData* D, ExifIfd Ifd, ExifTag Tag, ExifFormat Format, const void* Value, unsigned Components)
 {

@@ -109,7 +109,7 @@ TEST(JpegMetadata, EveryOrientationIsReadBackAndWrittenAsGiven)
     }
 }
 
-TEST(JpegMetadata, AMissingOrientationMeansOneAndIsAddedOnlyWhenNotOne)
+TEST(JpegMetadata, AMissingOrientationMeansOne)
 {
     const TBytes Source = MakeExif({.Orientation = -1});
     std::string Warning;
@@ -117,8 +117,6 @@ TEST(JpegMetadata, AMissingOrientationMeansOneAndIsAddedOnlyWhenNotOne)
     EXPECT_EQ(ExifOrientation({}, &Warning), 1);
     EXPECT_EQ(Warning, "");
     EXPECT_EQ(Number(Parse(ExifForOutput(Source, 8, 6, 1)), EXIF_IFD_0, EXIF_TAG_ORIENTATION).first, 0);
-    EXPECT_EQ(Number(Parse(ExifForOutput(Source, 8, 6, 3)), EXIF_IFD_0, EXIF_TAG_ORIENTATION),
-              std::make_pair(int(EXIF_FORMAT_SHORT), 3u));
 }
 
 TEST(JpegMetadata, SizesBeyondAShortAreWrittenAsLong)
@@ -281,15 +279,13 @@ TEST(JpegMetadata, TheLimitsOfTheMarkers)
     EXPECT_THROW(EncodeJpeg(Tiny(), 75, {{}, FakeProfile(MaxIccBytes + 1)}), EJPEG);
     EXPECT_THROW(EncodeJpeg(Tiny(), 75, {TBytes(MaxExifBytes + 1, 0), {}}), EJPEG);
 
-    // A block that only just fits one marker has no room for an added orientation.
+    // A block that only just fits one marker keeps its length.
     TExifSpec Spec{.Orientation = -1, .Thumbnail = false};
     const size_t Plain = MakeExif(Spec).size();
     Spec.Description.assign(MaxExifBytes - Plain + Spec.Description.size() - 4, 'x');
     const TBytes Full = MakeExif(Spec);
     ASSERT_LE(Full.size(), MaxExifBytes);
-    ASSERT_GT(Full.size() + 12, MaxExifBytes);
     EXPECT_EQ(ExifForOutput(Full, 8, 6, 1).size(), Full.size());
-    EXPECT_TRUE(ExifForOutput(Full, 8, 6, 6).empty());
 }
 
 }  // namespace
