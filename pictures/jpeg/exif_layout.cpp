@@ -13,8 +13,9 @@ constexpr uint8_t ExifHeader[] = {'E', 'x', 'i', 'f', 0, 0};
 constexpr size_t TiffStart = sizeof ExifHeader;
 
 // The bytes one value of each TIFF type takes, by type number; 0 for types
-// TIFF does not define. Type 13 is an IFD offset, a LONG.
+// TIFF does not define. The last, IfdType, is a directory's offset, a LONG.
 constexpr uint8_t TypeSizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
+constexpr uint16_t IfdType = 13;
 
 bool Overlap(const TExifRange& A, const TExifRange& B)
 {
@@ -117,7 +118,7 @@ bool TExifLayout::Follow(TExifIfd From, uint16_t Tag, TExifIfd To)
 {
     for (const TExifEntry& E : Directory(From).Entries)
         if (E.Tag == Tag) {
-            if ((E.Type != TiffLong && E.Type != 13) || E.Count != 1)
+            if ((E.Type != TiffLong && E.Type != IfdType) || E.Count != 1)
                 return false;
             // A zero offset is how some writers say there is none.
             const uint32_t Offset = Get32(E.ValueAt);
@@ -190,7 +191,21 @@ void TExifLayout::Clear(std::span<uint8_t> Block, TExifIfd Ifd) const
         if (TExifIfd(Other) != Ifd)
             for (const TExifRange& R : Parts(TExifIfd(Other)))
                 Kept.push_back(R);
-    for (const TExifRange& R : Parts(Ifd))
-        if (std::none_of(Kept.begin(), Kept.end(), [&](const TExifRange& K) { return Overlap(R, K); }))
+    // The kept stretches merged and in order: a stretch meets one of them
+    // only if it meets the first that ends after it begins.
+    std::sort(Kept.begin(), Kept.end(), [](const TExifRange& A, const TExifRange& B) { return A.Begin < B.Begin; });
+    std::vector<TExifRange> Merged;
+    for (const TExifRange& R : Kept)
+        if (R.Begin == R.End)
+            continue;
+        else if (!Merged.empty() && R.Begin <= Merged.back().End)
+            Merged.back().End = std::max(Merged.back().End, R.End);
+        else
+            Merged.push_back(R);
+    for (const TExifRange& R : Parts(Ifd)) {
+        const auto Next = std::upper_bound(Merged.begin(), Merged.end(), R.Begin,
+                                           [](uint64_t At, const TExifRange& K) { return At < K.End; });
+        if (Next == Merged.end() || !Overlap(R, *Next))
             std::fill(Block.begin() + long(R.Begin), Block.begin() + long(R.End), uint8_t(0));
+    }
 }

@@ -9,11 +9,12 @@
 // The block is damaged when its header is not "Exif\0\0" and a TIFF header,
 // when it is larger than one marker can carry, or when IFD0, the EXIF, GPS or
 // interoperability directory does not lie within it (its entries counted), is
-// pointed to by an entry that is not one LONG offset, or overlaps another of
-// them (a loop). A single entry whose value lies outside the block is no
-// damage of the block: it is copied as it stands, as unreadable as it was.
-// A thumbnail directory that does not lie within the block is no damage
-// either: it is dropped from every block written, and only its link is.
+// pointed to by an entry that is not one offset (a LONG or an IFD), or
+// overlaps another of them (a loop). A single entry whose value lies outside
+// the block is no damage of the block: it is copied as it stands, as
+// unreadable as it was. Nor is a thumbnail directory that does not lie within
+// the block: every block written drops the thumbnail, and of such a one only
+// the link to it changes.
 #pragma once
 
 #include <array>
