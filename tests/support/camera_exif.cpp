@@ -1,5 +1,7 @@
 #include "tests/support/camera_exif.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 
 #include "pictures/jpeg/jpeg_codec.h"
