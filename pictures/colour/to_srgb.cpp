@@ -60,7 +60,9 @@ std::string ConvertToSrgb(TFastBmp& Pixels, std::span<const uint8_t> Profile)
     const TProfileHandle Source(cmsOpenProfileFromMem(Profile.data(), cmsUInt32Number(Profile.size())));
     if (!Source)
         return std::string("damaged colour profile") + NotConverted;
-    const cmsColorSpaceSignature Space = cmsGetColorSpace(Source.get());
+    // As a number: a damaged header may hold any value, which the enumeration
+    // of Little CMS's colour spaces cannot.
+    const cmsUInt32Number Space = cmsGetColorSpace(Source.get());
     if (Space == cmsSigCmykData)
         return std::string("CMYK colour profile") + NotConverted;
     if (Space != cmsSigRgbData && Space != cmsSigGrayData)
