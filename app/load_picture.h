@@ -71,10 +71,11 @@ public:
     // (or a TIFF's Orientation tag) says, KeepMetadata and KeepProfile take
     // the metadata, ToSrgb converts the source's pixels from a JPEG file's
     // colour profile to sRGB (see ConvertToSrgb; a profile it cannot use is
-    // a warning); a file loaded with any of them is always read afresh. Raises what reading the file raises (see
-    // LoadPictureFile), EError when the picture has no pixels, and
-    // EPictureTooLarge when its source buffer or its result under Options
-    // could not be held - before decoding where the headers tell.
+    // a warning); a file loaded with any of them is always read afresh.
+    // Raises what reading the file raises (see LoadPictureFile), EError
+    // when the picture has no pixels, and EPictureTooLarge when its source
+    // buffer or its result under Options could not be held - before decoding
+    // where the headers tell.
     // Failed, when given, takes what a load that failed in its last stage
     // leaves (an empty picture, where the JPEG decoder gave up on data that
     // no other reader took); otherwise it is left as it was.
