@@ -36,6 +36,12 @@ struct TScaleOptions {
     int OutputFormat = 0;
     // The colour, 0xRRGGBB, that a picture's transparent pixels are laid over.
     int Background = 0xFFFFFF;
+    // kelvane-batch's alone, of a JPEG source's colour profile: KeepProfile
+    // carries the profile alone into a JPEG result (KeepMetadata carries it
+    // too); ToSrgb converts the pixels from the profile to sRGB before scaling,
+    // and no result carries the profile then.
+    bool KeepProfile = false;
+    bool ToSrgb = false;
 };
 
 // Where the result lands in the box. Offsets are negative where the result is

@@ -8,6 +8,7 @@
 #include "app/decoded_cost.h"
 #include "app/result_size.h"
 #include "pictures/bitmap_rows.h"
+#include "pictures/colour/to_srgb.h"
 #include "pictures/jpeg/exif_metadata.h"
 #include "pictures/picture_file.h"
 #include "pixel/errors.h"
@@ -19,7 +20,8 @@ namespace {
 struct TFileMetadata {
     TJpegMetadata Jpeg;    // a JPEG file's EXIF block and colour profile
     int Orientation = 1;   // the orientation to apply, as an EXIF value; 1 for none
-    // Why markers were skipped, why the EXIF block's orientation is not applied.
+    // Why markers were skipped, why the EXIF block's orientation is not
+    // applied, why the colours are not converted to sRGB.
     std::vector<std::string> Warnings;
 
     // Whether the upright picture's width is the stored picture's height.
@@ -107,7 +109,8 @@ TLoadedPicture TPictureLoader::Load(const std::string& File, const TScaleOptions
     Loaded.File = File;
 
     // A file loaded with the photo options is read afresh each time.
-    const bool Photo = Options.AutoOrient || Options.KeepMetadata;
+    const bool KeepsMetadata = Options.KeepMetadata || Options.KeepProfile;
+    const bool Photo = Options.AutoOrient || KeepsMetadata || Options.ToSrgb;
     if (const TDecodedSource::TDecoded* Kept = Photo ? nullptr : FKept.Find(File, uint32_t(Options.Background))) {
         CheckClaimed(Kept->Claimed, false, Options);
         Loaded.Warnings = AtMostTwoLines(Kept->LoadInto(Loaded.Picture));
@@ -142,13 +145,16 @@ TLoadedPicture TPictureLoader::Load(const std::string& File, const TScaleOptions
 
     const bool KeepWhole = FKept.Enabled() && !Photo;
     TFastBmp Source = SourceBuffer(Picture, Options, KeepWhole);
+    if (Options.ToSrgb)
+        if (std::string Warning = ConvertToSrgb(Source, Metadata.Jpeg.Icc); !Warning.empty())
+            Metadata.Warnings.push_back(std::move(Warning));
     Orient(Source, Metadata.Orientation);
     Loaded.Source = std::make_shared<const TFastBmp>(std::move(Source));
     if (KeepWhole)
         FKept.Keep(File, Claimed, *Loaded.Picture.Graphic(), Loaded.Warnings, Loaded.Source);
     Loaded.Warnings.insert(Loaded.Warnings.end(), Metadata.Warnings.begin(), Metadata.Warnings.end());
     Loaded.Warnings = AtMostTwoLines(std::move(Loaded.Warnings));
-    if (Options.KeepMetadata)
+    if (KeepsMetadata)
         Loaded.Metadata = std::move(Metadata.Jpeg);
     return Loaded;
 }

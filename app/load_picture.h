@@ -36,8 +36,9 @@ struct TLoadedPicture {
     // applied; in at most two lines, beyond two the first warning and
     // "and N more warnings".
     std::vector<std::string> Warnings;
-    // With KeepMetadata: a JPEG file's EXIF block and colour profile, for
-    // its JPEG result; none otherwise.
+    // With KeepMetadata or KeepProfile: a JPEG file's EXIF block and colour
+    // profile, for its JPEG result to take what the options keep; none
+    // otherwise.
     TJpegMetadata Metadata;
     // Whether the file was read and decoded; false when the picture kept
     // from the load before, of the same unchanged file, was taken again.
@@ -67,11 +68,14 @@ public:
 
     // Loads File (a full path) for a render under Options. The photo options
     // apply here: AutoOrient turns the source upright as its EXIF orientation
-    // (or a TIFF's Orientation tag) says, KeepMetadata takes the metadata; a file loaded with either is
-    // always read afresh. Raises what reading the file raises (see
-    // LoadPictureFile), EError when the picture has no pixels, and
-    // EPictureTooLarge when its source buffer or its result under Options
-    // could not be held - before decoding where the headers tell.
+    // (or a TIFF's Orientation tag) says, KeepMetadata and KeepProfile take
+    // the metadata, ToSrgb converts the source's pixels from a JPEG file's
+    // colour profile to sRGB (see ConvertToSrgb; a profile it cannot use is
+    // a warning); a file loaded with any of them is always read afresh.
+    // Raises what reading the file raises (see LoadPictureFile), EError
+    // when the picture has no pixels, and EPictureTooLarge when its source
+    // buffer or its result under Options could not be held - before decoding
+    // where the headers tell.
     // Failed, when given, takes what a load that failed in its last stage
     // leaves (an empty picture, where the JPEG decoder gave up on data that
     // no other reader took); otherwise it is left as it was.

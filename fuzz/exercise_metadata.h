@@ -4,8 +4,10 @@
 // itself taken as an EXIF block, are read for their orientation, copied for a
 // written picture and copied without their location, each copy as long as
 // the block and as sound; the copy and the profile are written into a JPEG
-// file, which must give them back unchanged. Bad data raises nothing;
-// nothing may crash, leak or hang.
+// file, which must give them back unchanged. The profile, and the input
+// itself taken as a profile, convert a few pixels to sRGB or leave them as
+// they were with a warning. Bad data raises nothing; nothing may crash, leak
+// or hang.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "fuzz/require.h"
+#include "pictures/colour/to_srgb.h"
 #include "pictures/jpeg/exif_metadata.h"
 #include "pictures/jpeg/jpeg_codec.h"
 #include "pictures/jpeg/jpeg_metadata.h"
@@ -45,6 +48,27 @@ inline void ExerciseExif(std::span<const uint8_t> Exif, const std::vector<uint8_
     Require(Back.Exif == Written.Exif && Back.Icc == Written.Icc);
 }
 
+// Gray pixels, which a gray profile converts as an RGB one does.
+inline TFastBmp GrayRamp()
+{
+    TFastBmp Pixels = TFastBmp::CreateBlank(8, 1);
+    for (int X = 0; X < 8; ++X)
+        Pixels.SetPixel(X, 0, TPixel{uint8_t(X * 36), uint8_t(X * 36), uint8_t(X * 36)});
+    return Pixels;
+}
+
+inline void ExerciseProfile(std::span<const uint8_t> Profile)
+{
+    TFastBmp Pixels = GrayRamp();
+    if (ConvertToSrgb(Pixels, Profile).empty())
+        return;
+    const TFastBmp Kept = GrayRamp();
+    for (int X = 0; X < 8; ++X) {
+        const TPixel A = Pixels.GetPixel(X, 0), B = Kept.GetPixel(X, 0);
+        Require(A.B == B.B && A.G == B.G && A.R == B.R);
+    }
+}
+
 inline void ExerciseMetadata(const uint8_t* Data, size_t Size)
 {
     const std::span<const uint8_t> Input(Data, Size);
@@ -52,6 +76,8 @@ inline void ExerciseMetadata(const uint8_t* Data, size_t Size)
     Require(Read.Exif.size() <= MaxExifBytes && Read.Icc.size() <= MaxIccBytes);
     ExerciseExif(Read.Exif, Read.Icc);
     ExerciseExif(Input, {});
+    ExerciseProfile(Read.Icc);
+    ExerciseProfile(Input);
 }
 
 }  // namespace KelvaneFuzz

@@ -13,7 +13,7 @@
 set -euo pipefail
 
 packages=(cmake g++ ninja-build pkg-config libjpeg-dev libspng-dev libwebp-dev libgif-dev libtiff-dev
-          libheif-dev qt6-base-dev)
+          libheif-dev liblcms2-dev qt6-base-dev)
 case ${1:-build} in
   build) ;;
   package) packages+=(dpkg-dev file) ;;

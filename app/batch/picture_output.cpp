@@ -27,9 +27,11 @@ void WriteBatchPicture(TPicture& Preview, const TJpegMetadata& Source, const TBa
     }
     TJpegMetadata Kept;
     const TGraphic* Result = Preview.Graphic();
-    if (Options.KeepMetadata && ResultFormat(Options) == TResultFormat::Jpeg && Result && !Result->Empty()) {
-        Kept.Icc = Source.Icc;
-        if (!Source.Exif.empty()) {
+    if (ResultFormat(Options) == TResultFormat::Jpeg && Result && !Result->Empty()) {
+        // Pixels converted to sRGB are no longer in the profile's space.
+        if ((Options.KeepMetadata || Options.KeepProfile) && !Options.ToSrgb)
+            Kept.Icc = Source.Icc;
+        if (Options.KeepMetadata && !Source.Exif.empty()) {
             // The EXIF block describes the written picture: its size, its
             // orientation, and no thumbnail of the source.
             Kept.Exif = ExifForOutput(Source.Exif, Result->Width(), Result->Height(), OutputOrientation(Source, Options));

@@ -11,7 +11,9 @@
 #include "pictures/picture.h"
 
 // Source: what the picture's file carries beside its pixels, which a JPEG
-// result takes over with KeepMetadata. A result that would replace one of
+// result takes over: the EXIF block with KeepMetadata, the colour profile
+// with KeepMetadata or KeepProfile - never with ToSrgb, whose pixels are no
+// longer in the profile's space. A result that would replace one of
 // Sources, the run's pictures, is not written (EPictureNotWritten).
 void WriteBatchPicture(TPicture& Preview, const TJpegMetadata& Source, const TBatchPicture& Picture,
                        const TScaleOptions& Options, const TSourceFiles& Sources, TProgressDisplay& Display);
