@@ -19,7 +19,7 @@ case ${1:-build} in
   package) packages+=(dpkg-dev file) ;;
   try) packages+=(dpkg-dev file debootstrap debian-archive-keyring) ;;
   test) packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev libjpeg-turbo-progs webp
-                   clang libclang-rt-dev xvfb xauth openbox x11-utils xdotool wmctrl
+                   libimage-exiftool-perl clang libclang-rt-dev xvfb xauth openbox x11-utils xdotool wmctrl
                    dpkg-dev file desktop-file-utils appstream mandoc groff-base) ;;
   *) echo "usage: tools/deps.sh [build|package|try|test]" >&2; exit 2 ;;
 esac

@@ -2,6 +2,7 @@
 
 #include "app/output.h"
 #include "pictures/jpeg/exif_metadata.h"
+#include "pictures/jpeg/jpeg_markers_for_output.h"
 
 namespace {
 
@@ -28,6 +29,10 @@ void WriteBatchPicture(TPicture& Preview, const TJpegMetadata& Source, const TBa
     TJpegMetadata Kept;
     const TGraphic* Result = Preview.Graphic();
     if (Options.KeepMetadata && ResultFormat(Options) == TResultFormat::Jpeg && Result && !Result->Empty()) {
+        std::vector<std::string> LeftOut;
+        Kept = MarkersForOutput(Source, Result->Width(), Result->Height(), OutputOrientation(Source, Options), LeftOut);
+        for (const std::string& Line : LeftOut)
+            Display.Warning(Picture.Path(), Line);
         Kept.Icc = Source.Icc;
         if (!Source.Exif.empty()) {
             // The EXIF block describes the written picture: its size, its
