@@ -36,8 +36,8 @@ struct TLoadedPicture {
     // applied; in at most two lines, beyond two the first warning and
     // "and N more warnings".
     std::vector<std::string> Warnings;
-    // With KeepMetadata or KeepProfile: a JPEG file's EXIF block and colour
-    // profile, for its JPEG result to take what the options keep; none
+    // With KeepMetadata or KeepProfile: a JPEG file's metadata (see
+    // TJpegMetadata), for its JPEG result to take what the options keep; none
     // otherwise.
     TJpegMetadata Metadata;
     // Whether the file was read and decoded; false when the picture kept

@@ -6,8 +6,11 @@
 // the block and as sound; the copy and the profile are written into a JPEG
 // file, which must give them back unchanged. The profile, and the input
 // itself taken as a profile, convert a few pixels to sRGB or leave them as
-// they were with a warning. Bad data raises nothing; nothing may crash, leak
-// or hang.
+// they were with a warning. The other markers are taken over for a written
+// picture (the XMP packet made true to it, damaged parts left out) and
+// written and read back likewise, then have their place removed; so does the
+// input itself taken as an XMP packet. Bad data raises nothing; nothing may
+// crash, leak or hang.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +22,19 @@
 #include "pictures/colour/to_srgb.h"
 #include "pictures/jpeg/exif_metadata.h"
 #include "pictures/jpeg/jpeg_codec.h"
+#include "pictures/jpeg/jpeg_markers_for_output.h"
 #include "pictures/jpeg/jpeg_metadata.h"
+#include "pictures/xmp/xmp_packet.h"
 
 namespace KelvaneFuzz {
+
+inline TBitmap OnePixel()
+{
+    TBitmap Pixel;
+    Pixel.SetFormat(24, {});
+    Pixel.SetSize(1, 1);
+    return Pixel;
+}
 
 inline void ExerciseExif(std::span<const uint8_t> Exif, const std::vector<uint8_t>& Icc)
 {
@@ -41,10 +54,7 @@ inline void ExerciseExif(std::span<const uint8_t> Exif, const std::vector<uint8_
     }
     if (Written.Exif.empty() && Written.Icc.empty())
         return;
-    TBitmap Pixel;
-    Pixel.SetFormat(24, {});
-    Pixel.SetSize(1, 1);
-    const TJpegMetadata Back = ReadJpegMetadata(EncodeJpeg(Pixel, 50, Written));
+    const TJpegMetadata Back = ReadJpegMetadata(EncodeJpeg(OnePixel(), 50, Written));
     Require(Back.Exif == Written.Exif && Back.Icc == Written.Icc);
 }
 
@@ -69,6 +79,30 @@ inline void ExerciseProfile(std::span<const uint8_t> Profile)
     }
 }
 
+inline void ExerciseMarkers(const TJpegMetadata& Read)
+{
+    Require(Read.Xmp.size() <= MaxXmpBytes && Read.ExtendedXmp.size() <= MaxExtendedXmpBytes);
+    std::vector<std::string> Warnings;
+    const TJpegMetadata Kept = MarkersForOutput(Read, 3, 2, 6, Warnings);
+    // What is not taken over is said.
+    Require(Kept.Xmp.size() > 0 || Read.Xmp.empty() || !Warnings.empty());
+    Require(Kept.Photoshop == Read.Photoshop || !Warnings.empty());
+    const TJpegMetadata Back = ReadJpegMetadata(EncodeJpeg(OnePixel(), 50, Kept));
+    Require(Back.Xmp == Kept.Xmp && Back.ExtendedXmp == Kept.ExtendedXmp &&
+            Back.ExtendedXmpGuid == Kept.ExtendedXmpGuid && Back.Photoshop == Kept.Photoshop &&
+            Back.Comments == Kept.Comments && Back.LeftOut.empty());
+    Require(!Kept.Density || Back.Density == Kept.Density);
+    // A packet made true once stays as it is.
+    if (!Kept.Xmp.empty())
+        Require(XmpForOutput(Kept.Xmp, 3, 2, 6) == Kept.Xmp);
+    // Without the place, once is enough.
+    TJpegMetadata Placeless = Kept;
+    RemoveXmpLocation(Placeless, Warnings);
+    Require(Placeless.Xmp.empty() == Kept.Xmp.empty());
+    if (!Placeless.Xmp.empty())
+        Require(XmpWithoutLocation(Placeless.Xmp) == Placeless.Xmp);
+}
+
 inline void ExerciseMetadata(const uint8_t* Data, size_t Size)
 {
     const std::span<const uint8_t> Input(Data, Size);
@@ -78,6 +112,11 @@ inline void ExerciseMetadata(const uint8_t* Data, size_t Size)
     ExerciseExif(Input, {});
     ExerciseProfile(Read.Icc);
     ExerciseProfile(Input);
+    ExerciseMarkers(Read);
+    const std::string_view Text(reinterpret_cast<const char*>(Data), Size);
+    XmpExtensionGuid(Text);
+    if (const std::optional<std::string> Placeless = XmpWithoutLocation(Text))
+        Require(XmpWithoutLocation(*Placeless) == Placeless);
 }
 
 }  // namespace KelvaneFuzz

@@ -2,6 +2,7 @@
 
 #include "app/output.h"
 #include "pictures/jpeg/exif_metadata.h"
+#include "pictures/jpeg/jpeg_markers_for_output.h"
 
 namespace {
 
@@ -28,6 +29,13 @@ void WriteBatchPicture(TPicture& Preview, const TJpegMetadata& Source, const TBa
     TJpegMetadata Kept;
     const TGraphic* Result = Preview.Graphic();
     if (ResultFormat(Options) == TResultFormat::Jpeg && Result && !Result->Empty()) {
+        if (Options.KeepMetadata) {
+            std::vector<std::string> LeftOut;
+            Kept = MarkersForOutput(Source, Result->Width(), Result->Height(), OutputOrientation(Source, Options),
+                                    LeftOut);
+            for (const std::string& Line : LeftOut)
+                Display.Warning(Picture.Path(), Line);
+        }
         // Pixels converted to sRGB are no longer in the profile's space.
         if ((Options.KeepMetadata || Options.KeepProfile) && !Options.ToSrgb)
             Kept.Icc = Source.Icc;

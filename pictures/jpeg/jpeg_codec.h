@@ -44,8 +44,8 @@ TBitmap DecodeJpeg(std::span<const uint8_t> Data, std::vector<std::string>* Warn
 // Compresses a picture of at least one pixel: its pixels in 24-bit colour
 // (table colours for palette bitmaps) as three RGB components, libjpeg's
 // defaults, Quality (1..100) with baseline tables forced. The file carries
-// Metadata's EXIF block in an APP1 marker and its ICC profile in APP2
-// markers, each when not empty (libjpeg's JFIF marker comes first); without
-// either, the bytes are those of libjpeg alone. Raises EJPEG, also for an
-// EXIF block or profile too large for its markers.
+// Metadata's markers (see TJpegCompressor::WriteMetadata) after libjpeg's
+// JFIF marker, which has Metadata's density when it has one; without
+// metadata, the bytes are those of libjpeg alone. Raises EJPEG, also for a
+// part too large for its markers.
 std::vector<uint8_t> EncodeJpeg(const TBitmap& Bitmap, int Quality, const TJpegMetadata& Metadata = {});

@@ -1,9 +1,13 @@
 #include "pictures/jpeg/jpeg_compressor.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <span>
+#include <string_view>
 
 #include "pictures/jpeg/jpeg_error.h"
 #include "pictures/jpeg/jpeg_metadata.h"
+#include "pictures/jpeg/xmp_extension.h"
 
 namespace {
 
@@ -75,7 +79,7 @@ namespace {
 // trap and holds nothing with a destructor, so an error jumps straight back
 // to its setjmp and the step reports false.
 
-bool StartStep(TJpegCompressState* S, int Width, int Height, int Quality)
+bool StartStep(TJpegCompressState* S, int Width, int Height, int Quality, std::optional<TJfifDensity> Density)
 {
     S->Info.err = InitJpegErrorTrap(S->Trap);
     if (setjmp(S->Trap.Jump))
@@ -95,20 +99,72 @@ bool StartStep(TJpegCompressState* S, int Width, int Height, int Quality)
     S->Info.in_color_space = JCS_EXT_BGR;
     jpeg_set_defaults(&S->Info);
     jpeg_set_quality(&S->Info, Quality, TRUE);
+    if (Density) {
+        S->Info.density_unit = Density->Unit;
+        S->Info.X_density = Density->X;
+        S->Info.Y_density = Density->Y;
+    }
     jpeg_start_compress(&S->Info, TRUE);
     return true;
 }
 
-bool MetadataStep(TJpegCompressState* S, std::span<const uint8_t> Exif, std::span<const uint8_t> Icc)
+// Writes a marker of Code whose payload is Head followed by Body, through
+// libjpeg's marker writer, a byte at a time after the header.
+void WriteMarker(j_compress_ptr Info, int Code, std::string_view Head, std::span<const uint8_t> Body)
+{
+    jpeg_write_m_header(Info, Code, unsigned(Head.size() + Body.size()));
+    for (const char C : Head)
+        jpeg_write_m_byte(Info, uint8_t(C));
+    for (const uint8_t B : Body)
+        jpeg_write_m_byte(Info, B);
+}
+
+std::span<const uint8_t> Bytes(std::string_view Text)
+{
+    return {reinterpret_cast<const uint8_t*>(Text.data()), Text.size()};
+}
+
+void WriteXmpExtension(j_compress_ptr Info, std::string_view Extension, std::string_view Guid)
+{
+    for (size_t Offset = 0; Offset < Extension.size(); Offset += XmpExtensionPieceBytes) {
+        char Head[XmpExtensionHeadBytes];
+        char* P = std::copy(XmpExtensionHeader.begin(), XmpExtensionHeader.end(), Head);
+        P = std::copy(Guid.begin(), Guid.end(), P);
+        for (const uint32_t Number : {uint32_t(Extension.size()), uint32_t(Offset)})
+            for (int Shift = 24; Shift >= 0; Shift -= 8)
+                *P++ = char(Number >> Shift & 0xFF);
+        WriteMarker(Info, JPEG_APP0 + 1, {Head, sizeof Head}, Bytes(Extension.substr(Offset, XmpExtensionPieceBytes)));
+    }
+}
+
+bool TooLarge(const TJpegMetadata& M)
+{
+    const auto Over = [](size_t Limit) { return [Limit](const auto& Part) { return Part.size() > Limit; }; };
+    return M.Exif.size() > MaxExifBytes || M.Icc.size() > MaxIccBytes || M.Xmp.size() > MaxXmpBytes ||
+           M.ExtendedXmp.size() > MaxExtendedXmpBytes || (!M.ExtendedXmp.empty() && M.ExtendedXmpGuid.size() != 32) ||
+           std::any_of(M.Photoshop.begin(), M.Photoshop.end(), Over(MaxPhotoshopBytes)) ||
+           std::any_of(M.Comments.begin(), M.Comments.end(), Over(MaxCommentBytes));
+}
+
+bool MetadataStep(TJpegCompressState* S, const TJpegMetadata& M)
 {
     if (setjmp(S->Trap.Jump))
         return false;
-    if (Exif.size() > MaxExifBytes || Icc.size() > MaxIccBytes)
-        ERREXIT(&S->Info, JERR_BAD_LENGTH);
-    if (!Exif.empty())
-        jpeg_write_marker(&S->Info, JPEG_APP0 + 1, Exif.data(), unsigned(Exif.size()));
-    if (!Icc.empty())
-        jpeg_write_icc_profile(&S->Info, Icc.data(), unsigned(Icc.size()));
+    j_compress_ptr Info = &S->Info;
+    if (TooLarge(M))
+        ERREXIT(Info, JERR_BAD_LENGTH);
+    if (!M.Exif.empty())
+        jpeg_write_marker(Info, JPEG_APP0 + 1, M.Exif.data(), unsigned(M.Exif.size()));
+    if (!M.Xmp.empty())
+        WriteMarker(Info, JPEG_APP0 + 1, XmpHeader, Bytes(M.Xmp));
+    if (!M.ExtendedXmp.empty())
+        WriteXmpExtension(Info, M.ExtendedXmp, M.ExtendedXmpGuid);
+    if (!M.Icc.empty())
+        jpeg_write_icc_profile(Info, M.Icc.data(), unsigned(M.Icc.size()));
+    for (const std::vector<uint8_t>& Resources : M.Photoshop)
+        WriteMarker(Info, JPEG_APP0 + 13, PhotoshopHeader, Resources);
+    for (const std::vector<uint8_t>& Comment : M.Comments)
+        jpeg_write_marker(Info, JPEG_COM, Comment.data(), unsigned(Comment.size()));
     return true;
 }
 
@@ -130,18 +186,18 @@ bool FinishStep(TJpegCompressState* S)
 
 }  // namespace
 
-TJpegCompressor::TJpegCompressor(int Width, int Height, int Quality)
+TJpegCompressor::TJpegCompressor(int Width, int Height, int Quality, std::optional<TJfifDensity> Density)
     : State(new TJpegCompressState)
 {
-    if (!StartStep(State.get(), Width, Height, Quality))
+    if (!StartStep(State.get(), Width, Height, Quality, Density))
         RaiseJpegError(State->Trap);
 }
 
 TJpegCompressor::~TJpegCompressor() = default;
 
-void TJpegCompressor::WriteMetadata(std::span<const uint8_t> Exif, std::span<const uint8_t> Icc)
+void TJpegCompressor::WriteMetadata(const TJpegMetadata& Metadata)
 {
-    if (!MetadataStep(State.get(), Exif, Icc))
+    if (!MetadataStep(State.get(), Metadata))
         RaiseJpegError(State->Trap);
 }
 

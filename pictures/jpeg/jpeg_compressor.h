@@ -6,25 +6,34 @@
 
 #include <cstdint>
 #include <memory>
-#include <span>
+#include <optional>
 #include <vector>
 
+#include "pictures/jpeg/jfif_density.h"
+
 struct TJpegCompressState;
+struct TJpegMetadata;
 
 class TJpegCompressor {
 public:
     // Starts compressing a picture of Width x Height pixels (both at least 1)
-    // at Quality (1..100). Raises EJPEG.
-    TJpegCompressor(int Width, int Height, int Quality);
+    // at Quality (1..100), its JFIF marker with Density when given (libjpeg's
+    // 0:1:1 otherwise). Raises EJPEG.
+    TJpegCompressor(int Width, int Height, int Quality, std::optional<TJfifDensity> Density = std::nullopt);
     ~TJpegCompressor();
     TJpegCompressor(const TJpegCompressor&) = delete;
     TJpegCompressor& operator=(const TJpegCompressor&) = delete;
 
-    // Writes an APP1 marker holding Exif when it is not empty, then the APP2
-    // markers holding Icc when it is not empty, the profile cut into as many
-    // as it takes; before the first row. Raises EJPEG (libjpeg's code for a
-    // bad marker length when Exif passes MaxExifBytes or Icc MaxIccBytes).
-    void WriteMetadata(std::span<const uint8_t> Exif, std::span<const uint8_t> Icc);
+    // Writes Metadata's markers, each part only when it is not empty, before
+    // the first row, in the order other writers give them: an APP1 marker
+    // holding the EXIF block, an APP1 marker holding the XMP packet, the
+    // APP1 markers of its extension (cut into as many as it takes, under
+    // ExtendedXmpGuid), the APP2 markers of the ICC profile (likewise), an
+    // APP13 marker for each of the Photoshop resources, and a COM marker for
+    // each comment. Raises EJPEG (libjpeg's code for a bad marker length when
+    // a part passes its Max...Bytes of jpeg_metadata.h, or the extension's
+    // GUID is not 32 characters).
+    void WriteMetadata(const TJpegMetadata& Metadata);
     // Compresses the next Count rows, top row first; each row is Width pixels
     // of blue, green, red. Raises EJPEG.
     void WriteRows(const uint8_t* const* Rows, int Count);

@@ -222,6 +222,14 @@ bool TJpegDecompressor::Arithmetic() const
     return State->Info.arith_code;
 }
 
+std::optional<TJfifDensity> TJpegDecompressor::Density() const
+{
+    const jpeg_decompress_struct& I = State->Info;
+    if (!I.saw_JFIF_marker)
+        return std::nullopt;
+    return TJfifDensity{I.density_unit, I.X_density, I.Y_density};
+}
+
 uint64_t TJpegDecompressor::DecodedBytes()
 {
     uint64_t Bytes = 0;

@@ -9,8 +9,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "pictures/jpeg/jfif_density.h"
 
 // What each output row holds once decompression has started.
 enum class TJpegRows {
@@ -40,9 +43,9 @@ public:
     TJpegDecompressor(const TJpegDecompressor&) = delete;
     TJpegDecompressor& operator=(const TJpegDecompressor&) = delete;
 
-    // Hands the APP1 and APP2 markers that reading the header passes to
-    // Markers, which must outlive the header's reading (before ReadHeader).
-    // Raises EJPEG.
+    // Hands the metadata markers (see TJpegMetadataMarkers) that reading the
+    // header passes to Markers, which must outlive the header's reading
+    // (before ReadHeader). Raises EJPEG.
     void KeepMetadataMarkers(TJpegMetadataMarkers& Markers);
     // Reads the header, from the first byte of the data. Raises EJPEG.
     void ReadHeader();
@@ -52,6 +55,8 @@ public:
     bool Gray() const;
     // The data is arithmetic coded.
     bool Arithmetic() const;
+    // The density of the header's JFIF marker; none without one.
+    std::optional<TJfifDensity> Density() const;
     // The memory decoding the picture takes (see DecodedBytes in
     // jpeg_least_coded_size.h; after ReadHeader). Raises EJPEG.
     uint64_t DecodedBytes();

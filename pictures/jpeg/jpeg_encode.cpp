@@ -13,8 +13,8 @@ std::vector<uint8_t> EncodeJpeg(const TBitmap& Bitmap, int Quality, const TJpegM
 {
     const int Width = Bitmap.Width();
     const int Height = Bitmap.Height();
-    TJpegCompressor Compressor(Width, Height, Quality);
-    Compressor.WriteMetadata(Metadata.Exif, Metadata.Icc);
+    TJpegCompressor Compressor(Width, Height, Quality, Metadata.Density);
+    Compressor.WriteMetadata(Metadata);
     if (Bitmap.BitsPerPixel() == 24) {
         // A 24-bit row already holds blue, green, red: libjpeg reads it in place.
         std::vector<const uint8_t*> Rows(static_cast<size_t>(Height));

@@ -6,12 +6,28 @@
 
 #include <jerror.h>
 
+#include "pictures/jpeg/jpeg_metadata.h"
+
 namespace {
 
 constexpr uint8_t ExifHeader[] = {'E', 'x', 'i', 'f', 0, 0};
 // "ICC_PROFILE\0", then the piece's number and the count of pieces.
 constexpr uint8_t IccHeader[] = {'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0};
 constexpr size_t IccHeadBytes = sizeof IccHeader + 2;
+// The most of a marker read to tell what it is.
+constexpr size_t MostHeadBytes = XmpExtensionHeadBytes;
+
+// Whether the HeadBytes bytes at Head begin with Prefix.
+bool Begins(const uint8_t* Head, size_t HeadBytes, std::string_view Prefix)
+{
+    return HeadBytes >= Prefix.size() && std::equal(Prefix.begin(), Prefix.end(), Head,
+                                                    [](char A, uint8_t B) { return uint8_t(A) == B; });
+}
+
+uint32_t BigEndian32(const uint8_t* P)
+{
+    return uint32_t(P[0]) << 24 | uint32_t(P[1]) << 16 | uint32_t(P[2]) << 8 | P[3];
+}
 
 // The functions below run inside libjpeg, which reports errors by jumping
 // back to the caller's setjmp: they hold nothing with a destructor.
@@ -47,6 +63,8 @@ void TJpegMetadataMarkers::Install(jpeg_decompress_struct& Info)
     Info.client_data = this;
     jpeg_set_marker_processor(&Info, JPEG_APP0 + 1, &Read);
     jpeg_set_marker_processor(&Info, JPEG_APP0 + 2, &Read);
+    jpeg_set_marker_processor(&Info, JPEG_APP0 + 13, &Read);
+    jpeg_set_marker_processor(&Info, JPEG_COM, &Read);
 }
 
 boolean TJpegMetadataMarkers::Read(j_decompress_ptr Info)
@@ -60,20 +78,27 @@ boolean TJpegMetadataMarkers::Read(j_decompress_ptr Info)
     if (Bytes < 2)
         return TRUE;
     size_t Rest = Bytes - 2;
-    if (++Self.FCount > MaxMarkers) {
-        Self.FSkipped = true;
+    const int Marker = Info->unread_marker;
+    const bool Other = Marker == JPEG_APP0 + 13 || Marker == JPEG_COM;
+    if (++(Other ? Self.FOthersCount : Self.FCount) > MaxMarkers) {
+        (Other ? Self.FOthersSkipped : Self.FSkipped) = true;
         Skip(Info, Rest);
         return TRUE;
     }
-    const bool App1 = Info->unread_marker == JPEG_APP0 + 1;
-    uint8_t Head[IccHeadBytes];
-    const size_t HeadBytes = std::min(Rest, App1 ? sizeof ExifHeader : IccHeadBytes);
+    uint8_t Head[MostHeadBytes];
+    const size_t HeadBytes = std::min(Rest, Marker == JPEG_APP0 + 1    ? MostHeadBytes
+                                            : Marker == JPEG_APP0 + 2  ? IccHeadBytes
+                                            : Marker == JPEG_APP0 + 13 ? PhotoshopHeader.size()
+                                                                       : 0);
     Take(Info, Head, HeadBytes);
     Rest -= HeadBytes;
     uint8_t* Place = nullptr;
     bool OutOfMemory = false;
     try {
-        Place = App1 ? Self.ExifPlace(Head, HeadBytes, Rest) : Self.IccPlace(Head, HeadBytes, Rest);
+        Place = Marker == JPEG_APP0 + 1    ? Self.App1Place(Head, HeadBytes, Rest)
+                : Marker == JPEG_APP0 + 2  ? Self.IccPlace(Head, HeadBytes, Rest)
+                : Marker == JPEG_APP0 + 13 ? Self.App13Place(Head, HeadBytes, Rest)
+                                           : Self.CommentPlace(Head, HeadBytes, Rest);
     } catch (const std::bad_alloc&) {
         OutOfMemory = true;
     }
@@ -86,13 +111,51 @@ boolean TJpegMetadataMarkers::Read(j_decompress_ptr Info)
     return TRUE;
 }
 
-uint8_t* TJpegMetadataMarkers::ExifPlace(const uint8_t* Head, size_t HeadBytes, size_t Rest)
+uint8_t* TJpegMetadataMarkers::App1Place(const uint8_t* Head, size_t HeadBytes, size_t Rest)
 {
-    if (!FExif.empty() || HeadBytes != sizeof ExifHeader || !std::equal(Head, Head + HeadBytes, ExifHeader))
+    if (HeadBytes >= sizeof ExifHeader && std::equal(ExifHeader, std::end(ExifHeader), Head)) {
+        if (!FExif.empty())
+            return nullptr;
+        FExif.assign(Head, Head + HeadBytes);
+        FExif.resize(HeadBytes + Rest);
+        return FExif.data() + HeadBytes;
+    }
+    if (Begins(Head, HeadBytes, XmpHeader)) {
+        if (FXmpSeen)
+            return nullptr;
+        FXmpSeen = true;
+        FXmp.assign(Head + XmpHeader.size(), Head + HeadBytes);
+        FXmp.resize(HeadBytes - XmpHeader.size() + Rest);
+        return reinterpret_cast<uint8_t*>(FXmp.data()) + (HeadBytes - XmpHeader.size());
+    }
+    if (!Begins(Head, HeadBytes, XmpExtensionHeader) || HeadBytes < XmpExtensionHeadBytes || FTooLarge)
         return nullptr;
-    FExif.assign(Head, Head + HeadBytes);
-    FExif.resize(HeadBytes + Rest);
-    return FExif.data() + HeadBytes;
+    FPieceBytes += Rest;
+    if (FPieceBytes > MaxExtendedXmpBytes) {
+        // No extension the program takes: its pieces are let go.
+        FTooLarge = true;
+        std::vector<TXmpExtensionPiece>().swap(FPieces);
+        return nullptr;
+    }
+    const uint8_t* Guid = Head + XmpExtensionHeader.size();
+    TXmpExtensionPiece& Piece = FPieces.emplace_back();
+    Piece.Guid.assign(Guid, Guid + 32);
+    Piece.Whole = BigEndian32(Guid + 32);
+    Piece.Offset = BigEndian32(Guid + 36);
+    Piece.Bytes.resize(Rest);
+    return reinterpret_cast<uint8_t*>(Piece.Bytes.data());
+}
+
+uint8_t* TJpegMetadataMarkers::App13Place(const uint8_t* Head, size_t HeadBytes, size_t Rest)
+{
+    if (!Begins(Head, HeadBytes, PhotoshopHeader))
+        return nullptr;
+    return FPhotoshop.emplace_back(Rest).data();
+}
+
+uint8_t* TJpegMetadataMarkers::CommentPlace(const uint8_t*, size_t, size_t Rest)
+{
+    return FComments.emplace_back(Rest).data();
 }
 
 uint8_t* TJpegMetadataMarkers::IccPlace(const uint8_t* Head, size_t HeadBytes, size_t Rest)

@@ -1,0 +1,66 @@
+#include "pictures/jpeg/jpeg_markers_for_output.h"
+
+#include "pictures/jpeg/photoshop_resources.h"
+#include "pictures/xmp/xmp_packet.h"
+
+namespace {
+
+// Sets Kept's packet and extension from Source's, or says why not.
+void KeepXmp(const TJpegMetadata& Source, int Width, int Height, int Orientation, TJpegMetadata& Kept,
+             std::vector<std::string>& Warnings)
+{
+    if (Source.Xmp.empty())
+        return;
+    std::optional<std::string> Packet = XmpForOutput(Source.Xmp, Width, Height, Orientation);
+    if (!Packet) {
+        Warnings.push_back("damaged XMP data; not copied");
+        return;
+    }
+    if (Packet->size() > MaxXmpBytes) {
+        Warnings.push_back("XMP data too large for its marker once made true to the result; not copied");
+        return;
+    }
+    Kept.Xmp = std::move(*Packet);
+    if (Source.ExtendedXmp.empty())
+        return;
+    const std::optional<std::string> Extension = XmpForOutput(Source.ExtendedXmp, Width, Height, Orientation);
+    if (!Extension) {
+        Warnings.push_back("damaged extended XMP data; not copied");
+    } else if (*Extension != Source.ExtendedXmp) {
+        Warnings.push_back("extended XMP data that tells of the source's size or orientation; not copied");
+    } else {
+        Kept.ExtendedXmp = Source.ExtendedXmp;
+        Kept.ExtendedXmpGuid = Source.ExtendedXmpGuid;
+    }
+}
+
+}  // namespace
+
+TJpegMetadata MarkersForOutput(const TJpegMetadata& Source, int Width, int Height, int Orientation,
+                               std::vector<std::string>& Warnings)
+{
+    TJpegMetadata Kept;
+    Warnings.insert(Warnings.end(), Source.LeftOut.begin(), Source.LeftOut.end());
+    Kept.Density = Source.Density;
+    KeepXmp(Source, Width, Height, Orientation, Kept, Warnings);
+    std::vector<uint8_t> Joined;
+    for (const std::vector<uint8_t>& Resources : Source.Photoshop)
+        Joined.insert(Joined.end(), Resources.begin(), Resources.end());
+    if (ArePhotoshopResources(Joined))
+        Kept.Photoshop = Source.Photoshop;
+    else
+        Warnings.push_back("damaged IPTC data; not copied");
+    Kept.Comments = Source.Comments;
+    return Kept;
+}
+
+void RemoveXmpLocation(TJpegMetadata& Kept, std::vector<std::string>& Warnings)
+{
+    // MarkersForOutput keeps only packets that read well.
+    Kept.Xmp = XmpWithoutLocation(Kept.Xmp).value_or("");
+    if (!Kept.ExtendedXmp.empty() && XmpWithoutLocation(Kept.ExtendedXmp) != Kept.ExtendedXmp) {
+        Warnings.push_back("extended XMP data that tells where the photo was taken; not copied");
+        Kept.ExtendedXmp.clear();
+        Kept.ExtendedXmpGuid.clear();
+    }
+}

@@ -1,0 +1,28 @@
+// What a JPEG written from a JPEG source takes over of the source's metadata
+// beside its EXIF block and colour profile.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "pictures/jpeg/jpeg_metadata.h"
+
+// Of Source, for a written picture of Width x Height pixels (both at least 1)
+// that stands as Orientation (1..8) says: the density, the comments, the
+// Photoshop resources as they are, and the XMP packet made true to the
+// written picture (see XmpForOutput), with its extension as it is. Exif and
+// Icc are left empty, for the caller. A damaged packet is left out with its
+// extension, and so is one that no longer fits its marker once made true;
+// damaged Photoshop resources are left out; an extension that tells of the
+// picture's size or orientation is left out, as changing it would give it
+// another GUID. Warnings receives a line for each part left out, in words
+// for the user, those of Source.LeftOut first. Raises bad_alloc only.
+TJpegMetadata MarkersForOutput(const TJpegMetadata& Source, int Width, int Height, int Orientation,
+                               std::vector<std::string>& Warnings);
+
+// Kept, as MarkersForOutput gives it, without where the photo was taken: its
+// XMP packet without the fields XmpWithoutLocation removes; its extension,
+// when it has such fields, left out with a line in Warnings, as the GUID the
+// packet names it by would have to change with it. The IPTC data is left as
+// it is. Raises bad_alloc only.
+void RemoveXmpLocation(TJpegMetadata& Kept, std::vector<std::string>& Warnings);
