@@ -63,13 +63,13 @@ TLoaded Load(const std::string& File, uint32_t Background)
     return Loaded;
 }
 
-TNetpbm ReadPam(const std::string& File)
+TWidePam ReadWidePam(const std::string& File)
 {
     const std::vector<uint8_t> Bytes = ReadBytes(File);
     const std::string Text(Bytes.begin(), Bytes.end());
-    const size_t End = Text.find("ENDHDR\n");
+    const size_t End = Text.find("ENDHDR\n") + 7;
     std::istringstream Header(Text.substr(0, End));
-    TNetpbm Pam;
+    TWidePam Pam;
     for (std::string Word; Header >> Word;) {
         if (Word == "WIDTH")
             Header >> Pam.Width;
@@ -77,10 +77,23 @@ TNetpbm ReadPam(const std::string& File)
             Header >> Pam.Height;
         else if (Word == "DEPTH")
             Header >> Pam.Channels;
+        else if (Word == "MAXVAL")
+            Header >> Pam.Max;
     }
-    Pam.Samples.assign(Bytes.begin() + long(End + 7), Bytes.end());
-    EXPECT_EQ(Pam.Channels, 4);
-    EXPECT_EQ(Pam.Samples.size(), size_t(Pam.Width) * size_t(Pam.Height) * 4);
+    const size_t Step = Pam.Max > 255 ? 2 : 1;
+    for (size_t I = End; I + Step <= Bytes.size(); I += Step)
+        Pam.Samples.push_back(Step == 2 ? uint32_t(Bytes[I]) << 8 | Bytes[I + 1] : Bytes[I]);
+    EXPECT_EQ(Pam.Samples.size(), size_t(Pam.Width) * size_t(Pam.Height) * size_t(Pam.Channels));
+    return Pam;
+}
+
+TNetpbm ReadPam(const std::string& File)
+{
+    const TWidePam Wide = ReadWidePam(File);
+    EXPECT_EQ(Wide.Max, 255u);
+    EXPECT_EQ(Wide.Channels, 4);
+    TNetpbm Pam{Wide.Width, Wide.Height, Wide.Channels, {}};
+    Pam.Samples.assign(Wide.Samples.begin(), Wide.Samples.end());
     return Pam;
 }
 

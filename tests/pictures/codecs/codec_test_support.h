@@ -33,6 +33,14 @@ struct TLoaded {
 };
 TLoaded Load(const std::string& File, uint32_t Background = DefaultBackground);
 
+// A PAM of 8- or 16-bit samples, as ImageMagick writes it.
+struct TWidePam {
+    int Width = 0, Height = 0;
+    int Channels = 0;
+    uint32_t Max = 0;
+    std::vector<uint32_t> Samples;
+};
+TWidePam ReadWidePam(const std::string& File);
 // A PAM of 8-bit R,G,B,A samples, as `dwebp -pam` and ImageMagick write it.
 TNetpbm ReadPam(const std::string& File);
 

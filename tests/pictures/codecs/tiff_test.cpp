@@ -78,37 +78,6 @@ TEST(TiffRead, PicturesEqualTheirReferences)
     }
 }
 
-// A PAM of 8- or 16-bit samples, as ImageMagick writes it.
-struct TWidePam {
-    int Width = 0, Height = 0;
-    int Channels = 0;
-    uint32_t Max = 0;
-    std::vector<uint32_t> Samples;
-};
-
-TWidePam ReadWidePam(const std::string& File)
-{
-    const std::vector<uint8_t> Bytes = ReadBytes(File);
-    const std::string Text(Bytes.begin(), Bytes.end());
-    const size_t End = Text.find("ENDHDR\n") + 7;
-    std::istringstream Header(Text.substr(0, End));
-    TWidePam Pam;
-    for (std::string Word; Header >> Word;) {
-        if (Word == "WIDTH")
-            Header >> Pam.Width;
-        else if (Word == "HEIGHT")
-            Header >> Pam.Height;
-        else if (Word == "DEPTH")
-            Header >> Pam.Channels;
-        else if (Word == "MAXVAL")
-            Header >> Pam.Max;
-    }
-    for (size_t I = End; I<Bytes.size(); I += Pam.Max> 255 ? 2 : 1)
-        Pam.Samples.push_back(Pam.Max > 255 ? uint32_t(Bytes[I]) << 8 | Bytes[I + 1] : Bytes[I]);
-    EXPECT_EQ(Pam.Samples.size(), size_t(Pam.Width) * size_t(Pam.Height) * size_t(Pam.Channels));
-    return Pam;
-}
-
 // 16-bit samples, and palettes' 16-bit colour maps, against ImageMagick's
 // 16-bit decode, each rounded to the nearest of 8 bits: v * 255 / 65535.
 TEST(TiffRead, SixteenBitSamplesAreRoundedToEight)
