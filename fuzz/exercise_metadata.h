@@ -19,7 +19,8 @@
 #include <vector>
 
 #include "fuzz/require.h"
-#include "pictures/colour/to_srgb.h"
+#include "fuzz/exercise_colour.h"
+#include "fuzz/exercise_xmp.h"
 #include "pictures/jpeg/exif_metadata.h"
 #include "pictures/jpeg/jpeg_codec.h"
 #include "pictures/jpeg/jpeg_markers_for_output.h"
@@ -58,27 +59,6 @@ inline void ExerciseExif(std::span<const uint8_t> Exif, const std::vector<uint8_
     Require(Back.Exif == Written.Exif && Back.Icc == Written.Icc);
 }
 
-// Gray pixels, which a gray profile converts as an RGB one does.
-inline TFastBmp GrayRamp()
-{
-    TFastBmp Pixels = TFastBmp::CreateBlank(8, 1);
-    for (int X = 0; X < 8; ++X)
-        Pixels.SetPixel(X, 0, TPixel{uint8_t(X * 36), uint8_t(X * 36), uint8_t(X * 36)});
-    return Pixels;
-}
-
-inline void ExerciseProfile(std::span<const uint8_t> Profile)
-{
-    TFastBmp Pixels = GrayRamp();
-    if (ConvertToSrgb(Pixels, Profile).empty())
-        return;
-    const TFastBmp Kept = GrayRamp();
-    for (int X = 0; X < 8; ++X) {
-        const TPixel A = Pixels.GetPixel(X, 0), B = Kept.GetPixel(X, 0);
-        Require(A.B == B.B && A.G == B.G && A.R == B.R);
-    }
-}
-
 inline void ExerciseMarkers(const TJpegMetadata& Read)
 {
     Require(Read.Xmp.size() <= MaxXmpBytes && Read.ExtendedXmp.size() <= MaxExtendedXmpBytes);
@@ -113,10 +93,7 @@ inline void ExerciseMetadata(const uint8_t* Data, size_t Size)
     ExerciseProfile(Read.Icc);
     ExerciseProfile(Input);
     ExerciseMarkers(Read);
-    const std::string_view Text(reinterpret_cast<const char*>(Data), Size);
-    XmpExtensionGuid(Text);
-    if (const std::optional<std::string> Placeless = XmpWithoutLocation(Text))
-        Require(XmpWithoutLocation(*Placeless) == Placeless);
+    ExerciseXmp(Input);
 }
 
 }  // namespace KelvaneFuzz

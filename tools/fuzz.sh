@@ -4,7 +4,7 @@
 # (tests/data) and from every input kept from earlier findings
 # (fuzz/regressions/TARGET/), for a while each:
 #   tools/fuzz.sh [SECONDS [TARGET...]]    60 seconds; targets bmp pcx jpeg png webp gif
-#                                          tiff heif metadata jpeg_writer
+#                                          tiff heif metadata colour xmp jpeg_writer
 # Fails on any crash, leak, hang (10 s), use of more than 2 GB or file left in
 # the fuzzer's temporary folder (TMPDIR), after the other targets have had
 # their turn. The input that did it is kept in the build
@@ -14,7 +14,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 targets=("${@:2}")
-[ ${#targets[@]} -gt 0 ] || targets=(bmp pcx jpeg png webp gif tiff heif metadata jpeg_writer)
+[ ${#targets[@]} -gt 0 ] || targets=(bmp pcx jpeg png webp gif tiff heif metadata colour xmp jpeg_writer)
 build=${KELVANE_FUZZ_BUILD:-$root/build-fuzz}
 
 CC=clang CXX=clang++ cmake -S "$root/fuzz" -B "$build" -G Ninja > /dev/null

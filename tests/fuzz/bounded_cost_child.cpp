@@ -3,7 +3,8 @@
 // BMP and as JPEG into OUTPUT_FOLDER's "bmp" and "jpg" subfolders. The
 // bounded-cost test runs it once per input and measures what it costs.
 // Usage: bounded_cost_child FILE OUTPUT_FOLDER [--photo]
-// --photo loads with the photo options (--auto-orient, --keep-metadata).
+// --photo loads with the photo options (--auto-orient, --keep-metadata,
+// --to-srgb).
 // Exit status: 0 written; 1 refused with a message, which goes to standard
 // output; 2 memory ran out, which a refusal must never rely on; 3 usage.
 // Its last line of output is its peak of resident memory, the system's
@@ -14,11 +15,14 @@
 #include <fstream>
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/output.h"
 #include "app/load_picture.h"
 #include "app/render_picture.h"
 #include "base/error.h"
+#include "pictures/jpeg/jpeg_markers_for_output.h"
 #include "pictures/errors.h"
 #include "pixel/errors.h"
 
@@ -31,8 +35,16 @@ int MakePictures(const std::string& File, const std::string& Folder, bool Photo)
     TScaleOptions Options;
     Options.AutoOrient = Photo;
     Options.KeepMetadata = Photo;
+    Options.ToSrgb = Photo;
     try {
-        TPicture Preview = RenderPicture(LoadPicture(File, Options), Options).Preview;
+        TLoadedPicture Loaded = LoadPicture(File, Options);
+        // The markers a JPEG result would take over, made true to it, as
+        // kelvane-batch makes them before writing.
+        if (Photo) {
+            std::vector<std::string> LeftOut;
+            MarkersForOutput(Loaded.Metadata, Loaded.Width(), Loaded.Height(), 1, LeftOut);
+        }
+        TPicture Preview = RenderPicture(std::move(Loaded), Options).Preview;
         MakePicture(Preview, Folder, Name, TResultFormat::Bmp, Options.Quality);
         MakePicture(Preview, Folder, Name, TResultFormat::Jpeg, Options.Quality);
     } catch (const EOutOfMemory& E) {

@@ -444,6 +444,56 @@ void ForEachCorpusMutant(const std::function<void(const TCostlyInput&)>& Visit)
     }
 }
 
+// Jpeg with marker segments of Code put in after its SOI, one per payload,
+// each Prefix then Payload bytes.
+std::vector<uint8_t> WithSegments(std::vector<uint8_t> Jpeg, uint8_t Code, const std::vector<std::string>& Payloads)
+{
+    std::vector<uint8_t> Segments;
+    for (const std::string& Payload : Payloads) {
+        const size_t Length = Payload.size() + 2;
+        Segments.insert(Segments.end(), {0xFF, Code, uint8_t(Length >> 8), uint8_t(Length)});
+        Segments.insert(Segments.end(), Payload.begin(), Payload.end());
+    }
+    Jpeg.insert(Jpeg.begin() + 2, Segments.begin(), Segments.end());
+    return Jpeg;
+}
+
+// A colour profile of the most bytes a JPEG file can carry, over 255 APP2
+// markers: a display RGB profile's header with no tags, then zeros.
+std::vector<std::string> LargestProfileMarkers()
+{
+    constexpr size_t Piece = 65533 - 14;
+    std::string Profile(255 * Piece, '\0');
+    const uint32_t Size = uint32_t(Profile.size());
+    for (int I = 0; I < 4; ++I)
+        Profile[size_t(I)] = char(Size >> (24 - 8 * I));
+    Profile.replace(12, 12, "mntrRGB XYZ ");
+    Profile.replace(36, 4, "acsp");
+    std::vector<std::string> Markers;
+    for (size_t I = 0; I < 255; ++I)
+        Markers.push_back(std::string("ICC_PROFILE\0", 12) + char(I + 1) + char(255) + Profile.substr(I * Piece, Piece));
+    return Markers;
+}
+
+// An XMP packet of elements nested as deep as one marker holds them, and 70
+// pieces of an extended packet of 4 MiB that no packet names.
+std::vector<std::string> DeepXmpMarkers()
+{
+    std::string Packet = std::string("http://ns.adobe.com/xap/1.0/\0", 29) + "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">";
+    while (Packet.size() < 65000)
+        Packet += "<a>";
+    std::vector<std::string> Markers = {Packet};
+    constexpr uint32_t Full = 4u << 20, Piece = 60000;
+    for (uint32_t Offset = 0; Offset < 70 * Piece; Offset += Piece) {
+        std::string Marker = std::string("http://ns.adobe.com/xmp/extension/\0", 35) + std::string(32, 'A');
+        for (const uint32_t Value : {Full, Offset})
+            for (int I = 0; I < 4; ++I)
+                Marker += char(Value >> (24 - 8 * I));
+        Markers.push_back(Marker + std::string(Piece, 'x'));
+    }
+    return Markers;
+}
+
 std::vector<TCostlyInput> NamedCases()
 {
     const std::string NotValid = "Bitmap image is not valid";
@@ -585,6 +635,13 @@ std::vector<TCostlyInput> NamedCases()
     Inputs.push_back({"HEIC cut in its coded data", "heic", TCostlyInput::Bytes,
                       Cut(ReadBytes(Corpus("heif/ladybird_99x75.heic")), 3000), 0,
                       "The HEIF data is damaged: the file ends before its picture does"});
+    // Metadata read with the photo options: a colour profile converted to
+    // sRGB and XMP packets parsed, each at the most a file can carry.
+    const std::vector<uint8_t> Photo = ReadBytes(Corpus("jpeg/c420_ladybird_96x60.jpg"));
+    Inputs.push_back({"JPEG carrying a colour profile of 16 MB", "jpg", TCostlyInput::Bytes,
+                      WithSegments(Photo, 0xE2, LargestProfileMarkers()), 0, "", true, true});
+    Inputs.push_back({"JPEG carrying XMP nested 20000 deep and 4 MiB of extended XMP", "jpg", TCostlyInput::Bytes,
+                      WithSegments(Photo, 0xE1, DeepXmpMarkers()), 0, "", true, true});
     for (const char* Extension : {"bmp", "pcx", "jpg", "png", "webp", "gif", "tif", "heic"}) {
         Inputs.push_back({std::string("3 GB sparse file as .") + Extension, Extension, TCostlyInput::Sparse, {},
                           uint64_t(3) << 30, "The file is larger than"});
