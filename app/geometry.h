@@ -42,7 +42,19 @@ struct TScaleOptions {
     // and no result carries the profile then.
     bool KeepProfile = false;
     bool ToSrgb = false;
+    // kelvane-batch's alone: KeepMetadata without where the photo was taken
+    // (its EXIF GPS data, the XMP and IPTC location fields). It implies
+    // KeepMetadata; CopiesMetadata says so.
+    bool StripLocation = false;
 };
+
+// Whether a JPEG result carries the source's metadata (EXIF, XMP, IPTC,
+// comments, density and the profile): with KeepMetadata, and with
+// StripLocation, which implies it.
+constexpr bool CopiesMetadata(const TScaleOptions& Options)
+{
+    return Options.KeepMetadata || Options.StripLocation;
+}
 
 // Where the result lands in the box. Offsets are negative where the result is
 // larger than the box.

@@ -109,7 +109,7 @@ TLoadedPicture TPictureLoader::Load(const std::string& File, const TScaleOptions
     Loaded.File = File;
 
     // A file loaded with the photo options is read afresh each time.
-    const bool KeepsMetadata = Options.KeepMetadata || Options.KeepProfile;
+    const bool KeepsMetadata = CopiesMetadata(Options) || Options.KeepProfile;
     const bool Photo = Options.AutoOrient || KeepsMetadata || Options.ToSrgb;
     if (const TDecodedSource::TDecoded* Kept = Photo ? nullptr : FKept.Find(File, uint32_t(Options.Background))) {
         CheckClaimed(Kept->Claimed, false, Options);

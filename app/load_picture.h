@@ -36,9 +36,9 @@ struct TLoadedPicture {
     // applied; in at most two lines, beyond two the first warning and
     // "and N more warnings".
     std::vector<std::string> Warnings;
-    // With KeepMetadata or KeepProfile: a JPEG file's metadata (see
-    // TJpegMetadata), for its JPEG result to take what the options keep; none
-    // otherwise.
+    // With KeepMetadata (or StripLocation) or KeepProfile: a JPEG file's
+    // metadata (see TJpegMetadata), for its JPEG result to take what the
+    // options keep; none otherwise.
     TJpegMetadata Metadata;
     // Whether the file was read and decoded; false when the picture kept
     // from the load before, of the same unchanged file, was taken again.
@@ -68,8 +68,8 @@ public:
 
     // Loads File (a full path) for a render under Options. The photo options
     // apply here: AutoOrient turns the source upright as its EXIF orientation
-    // (or a TIFF's Orientation tag) says, KeepMetadata and KeepProfile take
-    // the metadata, ToSrgb converts the source's pixels from a JPEG file's
+    // (or a TIFF's Orientation tag) says, KeepMetadata (or StripLocation)
+    // and KeepProfile take the metadata, ToSrgb converts the source's pixels from a JPEG file's
     // colour profile to sRGB (see ConvertToSrgb; a profile it cannot use is
     // a warning); a file loaded with any of them is always read afresh.
     // Raises what reading the file raises (see LoadPictureFile), EError

@@ -53,6 +53,8 @@ const TScaleOption Table[] = {
      .Help = "copy a JPEG picture's colour profile alone, without its\nEXIF data, into its JPEG result"},
     {.Name = "ToSrgb", .Member = &TScaleOptions::ToSrgb, .Flag = "--to-srgb",
      .Help = "convert a JPEG picture's colours from its colour profile\nto sRGB before scaling; no result carries the profile"},
+    {.Name = "StripLocation", .Member = &TScaleOptions::StripLocation, .Flag = "--strip-location",
+     .Help = "as --keep-metadata, but without where the photo was taken\n(EXIF GPS data, XMP and IPTC location fields)"},
     {.Name = "LargeJpeg", .Member = &TScaleOptions::LargeJpeg, .StoredKey = "LargeJpeg", .Control = "cbLargeJpeg",
      .Flag = "--large-jpeg",
      .Help = "read a JPEG picture however large against its file (only\nfor files you trust)"},

@@ -9,8 +9,8 @@
 // they were with a warning. The other markers are taken over for a written
 // picture (the XMP packet made true to it, damaged parts left out) and
 // written and read back likewise, then have their place removed; so does the
-// input itself taken as an XMP packet. Bad data raises nothing; nothing may
-// crash, leak or hang.
+// input itself taken as an XMP packet and as Photoshop resources. Bad data
+// raises nothing; nothing may crash, leak or hang.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,7 @@
 #include "pictures/jpeg/jpeg_codec.h"
 #include "pictures/jpeg/jpeg_markers_for_output.h"
 #include "pictures/jpeg/jpeg_metadata.h"
+#include "pictures/jpeg/photoshop_resources.h"
 #include "pictures/xmp/xmp_packet.h"
 
 namespace KelvaneFuzz {
@@ -81,6 +82,25 @@ inline void ExerciseMarkers(const TJpegMetadata& Read)
     Require(Placeless.Xmp.empty() == Kept.Xmp.empty());
     if (!Placeless.Xmp.empty())
         Require(XmpWithoutLocation(Placeless.Xmp) == Placeless.Xmp);
+    RemoveIptcLocation(Placeless);
+    Require(Placeless.Photoshop.size() <= Kept.Photoshop.size());
+    std::vector<uint8_t> Joined;
+    for (const std::vector<uint8_t>& Resources : Placeless.Photoshop) {
+        Require(Resources.size() <= MaxPhotoshopBytes);
+        Joined.insert(Joined.end(), Resources.begin(), Resources.end());
+    }
+    Require(PhotoshopWithoutLocation(Joined) == Joined);
+}
+
+// Resources without their place are whole, no longer, and lose nothing more
+// when taken through again.
+inline void ExercisePhotoshop(std::span<const uint8_t> Resources)
+{
+    const std::optional<std::vector<uint8_t>> Placeless = PhotoshopWithoutLocation(Resources);
+    Require(Placeless.has_value() == ArePhotoshopResources(Resources));
+    if (Placeless)
+        Require(Placeless->size() <= Resources.size() && ArePhotoshopResources(*Placeless) &&
+                PhotoshopWithoutLocation(*Placeless) == Placeless);
 }
 
 inline void ExerciseMetadata(const uint8_t* Data, size_t Size)
@@ -94,6 +114,7 @@ inline void ExerciseMetadata(const uint8_t* Data, size_t Size)
     ExerciseProfile(Input);
     ExerciseMarkers(Read);
     ExerciseXmp(Input);
+    ExercisePhotoshop(Input);
 }
 
 }  // namespace KelvaneFuzz

@@ -29,20 +29,26 @@ void WriteBatchPicture(TPicture& Preview, const TJpegMetadata& Source, const TBa
     TJpegMetadata Kept;
     const TGraphic* Result = Preview.Graphic();
     if (ResultFormat(Options) == TResultFormat::Jpeg && Result && !Result->Empty()) {
-        if (Options.KeepMetadata) {
+        if (CopiesMetadata(Options)) {
             std::vector<std::string> LeftOut;
             Kept = MarkersForOutput(Source, Result->Width(), Result->Height(), OutputOrientation(Source, Options),
                                     LeftOut);
+            if (Options.StripLocation) {
+                RemoveXmpLocation(Kept, LeftOut);
+                RemoveIptcLocation(Kept);
+            }
             for (const std::string& Line : LeftOut)
                 Display.Warning(Picture.Path(), Line);
         }
         // Pixels converted to sRGB are no longer in the profile's space.
-        if ((Options.KeepMetadata || Options.KeepProfile) && !Options.ToSrgb)
+        if ((CopiesMetadata(Options) || Options.KeepProfile) && !Options.ToSrgb)
             Kept.Icc = Source.Icc;
-        if (Options.KeepMetadata && !Source.Exif.empty()) {
+        if (CopiesMetadata(Options) && !Source.Exif.empty()) {
             // The EXIF block describes the written picture: its size, its
             // orientation, and no thumbnail of the source.
             Kept.Exif = ExifForOutput(Source.Exif, Result->Width(), Result->Height(), OutputOrientation(Source, Options));
+            if (Options.StripLocation && !Kept.Exif.empty())
+                Kept.Exif = ExifWithoutLocation(Kept.Exif);
             if (Kept.Exif.empty())
                 Display.Warning(Picture.Path(), "damaged EXIF data; not copied");
         }

@@ -11,9 +11,11 @@
 #include "pictures/picture.h"
 
 // Source: what the picture's file carries beside its pixels, which a JPEG
-// result takes over: the EXIF block with KeepMetadata, the colour profile
-// with KeepMetadata or KeepProfile - never with ToSrgb, whose pixels are no
-// longer in the profile's space. A result that would replace one of
-// Sources, the run's pictures, is not written (EPictureNotWritten).
+// result takes over: the EXIF block and the other metadata markers with
+// KeepMetadata (with StripLocation too, without the GPS data and the XMP and
+// IPTC location fields), the colour profile with either or KeepProfile -
+// never with ToSrgb, whose pixels are no longer in the profile's space. A
+// result that would replace one of Sources, the run's pictures, is not
+// written (EPictureNotWritten).
 void WriteBatchPicture(TPicture& Preview, const TJpegMetadata& Source, const TBatchPicture& Picture,
                        const TScaleOptions& Options, const TSourceFiles& Sources, TProgressDisplay& Display);

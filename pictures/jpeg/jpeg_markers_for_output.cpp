@@ -1,5 +1,7 @@
 #include "pictures/jpeg/jpeg_markers_for_output.h"
 
+#include <algorithm>
+
 #include "pictures/jpeg/photoshop_resources.h"
 #include "pictures/xmp/xmp_packet.h"
 
@@ -63,4 +65,19 @@ void RemoveXmpLocation(TJpegMetadata& Kept, std::vector<std::string>& Warnings)
         Kept.ExtendedXmp.clear();
         Kept.ExtendedXmpGuid.clear();
     }
+}
+
+void RemoveIptcLocation(TJpegMetadata& Kept)
+{
+    std::vector<uint8_t> Joined;
+    for (const std::vector<uint8_t>& Resources : Kept.Photoshop)
+        Joined.insert(Joined.end(), Resources.begin(), Resources.end());
+    // MarkersForOutput keeps only whole resources.
+    const std::vector<uint8_t> Placeless = PhotoshopWithoutLocation(Joined).value_or(std::vector<uint8_t>{});
+    if (Placeless == Joined)
+        return;
+    Kept.Photoshop.clear();
+    for (size_t P = 0; P < Placeless.size(); P += MaxPhotoshopBytes)
+        Kept.Photoshop.emplace_back(Placeless.begin() + long(P),
+                                    Placeless.begin() + long(std::min(Placeless.size(), P + MaxPhotoshopBytes)));
 }

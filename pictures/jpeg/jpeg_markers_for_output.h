@@ -26,3 +26,10 @@ TJpegMetadata MarkersForOutput(const TJpegMetadata& Source, int Width, int Heigh
 // packet names it by would have to change with it. The IPTC data is left as
 // it is. Raises bad_alloc only.
 void RemoveXmpLocation(TJpegMetadata& Kept, std::vector<std::string>& Warnings);
+
+// Kept, as MarkersForOutput gives it, without the IPTC datasets that tell
+// where the photo was taken (see PhotoshopWithoutLocation). Markers without
+// such datasets stay as they are; otherwise the resources, joined, lose them
+// and are cut again into as few markers as hold them (never more than
+// before, as they only shrink). Raises bad_alloc only.
+void RemoveIptcLocation(TJpegMetadata& Kept);

@@ -9,9 +9,22 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <vector>
 
 // Whether Resources (the markers' resources joined in their order) are
 // whole resources and their IPTC data whole datasets, ending where the data
 // ends or followed by zero bytes only.
 bool ArePhotoshopResources(std::span<const uint8_t> Resources);
+
+// Resources without the IPTC datasets that tell where the photo was taken:
+// of record 2, the content location's code and name (2:26, 2:27), the city
+// (2:90), the sub-location (2:92), the province or state (2:95) and the
+// country's code and name (2:100, 2:101). The IPTC resource shrinks by what
+// was removed, its length rewritten and its data padded to an even count;
+// the IPTC digest (resource 0x0425, the MD5 of the IPTC data as last
+// written) is left out then, as it no longer matches; every other byte stays
+// in its order. Resources with no such dataset come back as they are; those
+// ArePhotoshopResources refuses give none.
+std::optional<std::vector<uint8_t>> PhotoshopWithoutLocation(std::span<const uint8_t> Resources);

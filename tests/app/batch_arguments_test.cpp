@@ -31,7 +31,7 @@ TEST(BatchArguments, EveryOptionReachesItsField)
         Parse({"--width", "1600", "--height=1200", "--priority", "none", "--no-center", "--fit", "--tile",
                "--no-filter", "--gray", "--flip", "--flop", "--sharpness", "-5", "--spray=99", "--rotate", "90ccw",
                "--bmp", "--quality", "1", "--keep-going", "--auto-orient", "--shrink-only", "--keep-metadata",
-               "--keep-profile", "--to-srgb", "--jobs", "3", "--output=out", "--skip-existing", "dir", "more"});
+               "--keep-profile", "--to-srgb", "--strip-location", "--jobs", "3", "--output=out", "--skip-existing", "dir", "more"});
     const TScaleOptions& O = A.Options;
     EXPECT_EQ(O.BoxWidth, 1600);
     EXPECT_EQ(O.BoxHeight, 1200);
@@ -53,6 +53,7 @@ TEST(BatchArguments, EveryOptionReachesItsField)
     EXPECT_TRUE(O.KeepMetadata);
     EXPECT_TRUE(O.KeepProfile);
     EXPECT_TRUE(O.ToSrgb);
+    EXPECT_TRUE(O.StripLocation);
     EXPECT_TRUE(A.KeepGoing);
     EXPECT_EQ(A.Jobs, 3);
     EXPECT_EQ(A.Output, "out");

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,98 @@ TEST(JpegMarkers, PhotoshopResourcesAreCheckedWhole)
     };
     for (const TCase& C : Cases)
         EXPECT_EQ(ArePhotoshopResources(C.Resources), C.Whole) << C.Name;
+}
+
+// The IPTC datasets that tell of the place go, each resource's length and
+// padding made true again and the digest of the IPTC data with them; every
+// other byte stays, and resources without such datasets stay as they are.
+TEST(JpegMarkers, PhotoshopResourcesLoseTheIptcLocation)
+{
+    const std::vector<std::pair<int, std::string>> Kept = {{80, "A. Photographer"}, {25, "ladybird"}, {116, "(c) me"}};
+    std::vector<std::pair<int, std::string>> Located = Kept;
+    for (const auto& [Number, Value] : std::vector<std::pair<int, std::string>>{
+             {90, "Paris"}, {92, "Jardin des Plantes"}, {95, "Ile-de-France"}, {100, "FRA"}, {101, "France"},
+             {26, "FR-75"}, {27, "Paris, 5e"}})
+        Located.insert(Located.begin() + 2, {Number, Value});
+    // The MD5 of the IPTC data, as Photoshop keeps it.
+    TBytes Digest = {'8', 'B', 'I', 'M', 0x04, 0x25, 0, 0, 0, 0, 0, 16};
+    Digest.insert(Digest.end(), 16, 0xA5);
+    const auto Join = [](TBytes A, const TBytes& B) {
+        A.insert(A.end(), B.begin(), B.end());
+        return A;
+    };
+    // A city in a dataset whose length takes 4 bytes of its own, and zero
+    // bytes after the datasets, which stay.
+    const auto Padded = [](TBytes R, const TBytes& Dataset, size_t Zeros) {
+        const size_t Iptc = 28, Length = Iptc + 8;  // after the resolution resource
+        size_t Data = size_t(R[Length + 2]) << 8 | R[Length + 3];
+        R.resize(Iptc + 12 + Data);  // the padding byte off
+        R.insert(R.end(), Dataset.begin(), Dataset.end());
+        R.insert(R.end(), Zeros, 0);
+        Data += Dataset.size() + Zeros;
+        R[Length + 2] = uint8_t(Data >> 8), R[Length + 3] = uint8_t(Data);
+        if (Data % 2)
+            R.push_back(0);
+        return R;
+    };
+    const TBytes LongCity = {0x1C, 2, 90, 0x80, 4, 0, 0, 0, 5, 'P', 'a', 'r', 'i', 's'};
+    const TBytes LongKeyword = {0x1C, 2, 25, 0x80, 4, 0, 0, 0, 3, 'b', 'u', 'g'};
+    // Record 1's dataset 90 is the coded character set, not a city.
+    const TBytes CharacterSet = {0x1C, 1, 90, 0, 3, 0x1B, 0x25, 0x47};
+    const TBytes Whole = IptcResources(Located);
+    struct TCase {
+        const char* Name;
+        TBytes Resources;
+        std::optional<TBytes> Want;
+    };
+    const TCase Cases[] = {
+        {"every location dataset", IptcResources(Located), IptcResources(Kept)},
+        {"none", IptcResources(Kept), IptcResources(Kept)},
+        {"with the digest", Join(Join(Digest, IptcResources(Located)), Digest), IptcResources(Kept)},
+        {"the digest without a location", Join(IptcResources(Kept), Digest), Join(IptcResources(Kept), Digest)},
+        {"long lengths and zeros after", Padded(IptcResources(Kept), Join(LongCity, LongKeyword), 3),
+         Padded(IptcResources(Kept), LongKeyword, 3)},
+        {"the character set", Padded(IptcResources(Kept), CharacterSet, 0), Padded(IptcResources(Kept), CharacterSet, 0)},
+        {"an odd count left", IptcResources({{90, "Paris"}, {25, "bug"}}), IptcResources({{25, "bug"}})},
+        {"nothing", {}, TBytes{}},
+        {"damaged", TBytes(Whole.begin(), Whole.end() - 3), std::nullopt},
+    };
+    for (const TCase& C : Cases) {
+        ASSERT_EQ(ArePhotoshopResources(C.Resources), C.Want.has_value()) << C.Name;
+        EXPECT_EQ(PhotoshopWithoutLocation(C.Resources), C.Want) << C.Name;
+    }
+}
+
+// Markers of resources without a location stay as they were cut; those that
+// lose datasets are joined and cut again into as few markers as hold them.
+TEST(JpegMarkers, IptcLocationIsRemovedAcrossMarkers)
+{
+    const TBytes Plain = IptcResources({{80, "A. Photographer"}, {25, "ladybird"}});
+    const TBytes Located = IptcResources({{80, "A. Photographer"}, {90, "Paris"}, {25, "ladybird"}});
+    TJpegMetadata Kept;
+    Kept.Photoshop = {TBytes(Plain.begin(), Plain.begin() + 30), TBytes(Plain.begin() + 30, Plain.end())};
+    const TJpegMetadata Source = Kept;
+    RemoveIptcLocation(Kept);
+    EXPECT_EQ(Kept.Photoshop, Source.Photoshop);
+
+    Kept.Photoshop = {TBytes(Located.begin(), Located.begin() + 30), TBytes(Located.begin() + 30, Located.end())};
+    RemoveIptcLocation(Kept);
+    EXPECT_EQ(Kept.Photoshop, std::vector<TBytes>{Plain});
+
+    // Resources filling two markers still fill two, the first full.
+    const std::vector<std::pair<int, std::string>> Captions = {
+        {120, std::string(30000, 'x')}, {120, std::string(30000, 'y')}, {120, std::string(30000, 'z')}};
+    std::vector<std::pair<int, std::string>> WithCity = Captions;
+    WithCity.insert(WithCity.begin() + 1, {90, "Paris"});
+    const TBytes Large = IptcResources(WithCity);
+    Kept.Photoshop = {TBytes(Large.begin(), Large.begin() + long(MaxPhotoshopBytes)),
+                      TBytes(Large.begin() + long(MaxPhotoshopBytes), Large.end())};
+    RemoveIptcLocation(Kept);
+    ASSERT_EQ(Kept.Photoshop.size(), 2u);
+    EXPECT_EQ(Kept.Photoshop[0].size(), MaxPhotoshopBytes);
+    TBytes Joined = Kept.Photoshop[0];
+    Joined.insert(Joined.end(), Kept.Photoshop[1].begin(), Kept.Photoshop[1].end());
+    EXPECT_EQ(Joined, IptcResources(Captions));
 }
 
 // What a written picture takes over: everything but EXIF and the profile,
