@@ -18,7 +18,7 @@ namespace {
 
 // What the photo options take from a file beside its picture.
 struct TFileMetadata {
-    TJpegMetadata Jpeg;    // a JPEG file's EXIF block and colour profile
+    TPictureMetadata Carried;  // what the file carries beside its picture
     int Orientation = 1;   // the orientation to apply, as an EXIF value; 1 for none
     // Why markers were skipped, why the EXIF block's orientation is not
     // applied, why the colours are not converted to sRGB.
@@ -28,19 +28,20 @@ struct TFileMetadata {
     bool Turned() const { return Orientation >= 5 && Orientation <= 8; }
 };
 
-// The orientation comes from a JPEG's EXIF block, or else from the file's
+// The orientation comes from the file's EXIF block, or else from the file's
 // own tags as its headers told them (a TIFF's Orientation tag). A HEIF
-// picture has neither: its reader has already turned it as the file says.
+// picture's EXIF block says 1: its reader has already turned it as the file
+// says.
 TFileMetadata ReadFileMetadata(TPictureFile& File, const std::optional<TPictureExtent>& Claimed, bool AutoOrient)
 {
     TFileMetadata Metadata;
-    Metadata.Jpeg = ReadJpegMetadata(File.Bytes(), &Metadata.Warnings);
+    Metadata.Carried = ReadPictureMetadata(File.Bytes(), &Metadata.Warnings);
     if (AutoOrient) {
         std::string Warning;
-        Metadata.Orientation = ExifOrientation(Metadata.Jpeg.Exif, &Warning);
+        Metadata.Orientation = ExifOrientation(Metadata.Carried.Exif, &Warning);
         if (!Warning.empty())
             Metadata.Warnings.push_back(Warning);
-        else if (Metadata.Jpeg.Exif.empty() && Claimed)
+        else if (Metadata.Carried.Exif.empty() && Claimed)
             Metadata.Orientation = Claimed->Orientation;
     }
     return Metadata;
@@ -146,7 +147,7 @@ TLoadedPicture TPictureLoader::Load(const std::string& File, const TScaleOptions
     const bool KeepWhole = FKept.Enabled() && !Photo;
     TFastBmp Source = SourceBuffer(Picture, Options, KeepWhole);
     if (Options.ToSrgb)
-        if (std::string Warning = ConvertToSrgb(Source, Metadata.Jpeg.Icc); !Warning.empty())
+        if (std::string Warning = ConvertToSrgb(Source, Metadata.Carried.Icc); !Warning.empty())
             Metadata.Warnings.push_back(std::move(Warning));
     Orient(Source, Metadata.Orientation);
     Loaded.Source = std::make_shared<const TFastBmp>(std::move(Source));
@@ -155,7 +156,7 @@ TLoadedPicture TPictureLoader::Load(const std::string& File, const TScaleOptions
     Loaded.Warnings.insert(Loaded.Warnings.end(), Metadata.Warnings.begin(), Metadata.Warnings.end());
     Loaded.Warnings = AtMostTwoLines(std::move(Loaded.Warnings));
     if (KeepsMetadata)
-        Loaded.Metadata = std::move(Metadata.Jpeg);
+        Loaded.Metadata = std::move(Metadata.Carried);
     return Loaded;
 }
 

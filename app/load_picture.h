@@ -36,10 +36,10 @@ struct TLoadedPicture {
     // applied; in at most two lines, beyond two the first warning and
     // "and N more warnings".
     std::vector<std::string> Warnings;
-    // With KeepMetadata (or StripLocation) or KeepProfile: a JPEG file's
-    // metadata (see TJpegMetadata), for its JPEG result to take what the
+    // With KeepMetadata (or StripLocation) or KeepProfile: the file's
+    // metadata (see TPictureMetadata), for its result to take what the
     // options keep; none otherwise.
-    TJpegMetadata Metadata;
+    TPictureMetadata Metadata;
     // Whether the file was read and decoded; false when the picture kept
     // from the load before, of the same unchanged file, was taken again.
     bool Decoded = true;
@@ -69,9 +69,10 @@ public:
     // Loads File (a full path) for a render under Options. The photo options
     // apply here: AutoOrient turns the source upright as its EXIF orientation
     // (or a TIFF's Orientation tag) says, KeepMetadata (or StripLocation)
-    // and KeepProfile take the metadata, ToSrgb converts the source's pixels from a JPEG file's
-    // colour profile to sRGB (see ConvertToSrgb; a profile it cannot use is
-    // a warning); a file loaded with any of them is always read afresh.
+    // and KeepProfile take the metadata (see ReadPictureMetadata), ToSrgb
+    // converts the source's pixels from the file's colour profile to sRGB
+    // (see ConvertToSrgb; a profile it cannot use is a warning); a file
+    // loaded with any of them is always read afresh.
     // Raises what reading the file raises (see LoadPictureFile), EError
     // when the picture has no pixels, and EPictureTooLarge when its source
     // buffer or its result under Options could not be held - before decoding

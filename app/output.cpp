@@ -28,7 +28,7 @@ const TBitmap* HeldBitmap(const TPicture& Picture)
     return Bitmap && !Bitmap->Empty() ? Bitmap : nullptr;
 }
 
-void WriteJpeg(TPicture& Preview, const std::string& Path, int Quality, const TJpegMetadata& Metadata, bool Nothing)
+void WriteJpeg(TPicture& Preview, const std::string& Path, int Quality, const TPictureMetadata& Metadata, bool Nothing)
 {
     std::string Cause;
     if (SaveAsJpeg(Preview, Path, Quality, &Cause, Metadata))
@@ -70,7 +70,7 @@ void MakePicture(TPicture& Preview, const std::string& ListFolder, const std::st
 }
 
 void MakePictureIn(TPicture& Preview, const std::string& Folder, const std::string& FileName, TResultFormat Format,
-                   int Quality, const TSourceFiles& Sources, const TJpegMetadata& Metadata)
+                   int Quality, const TSourceFiles& Sources, const TPictureMetadata& Metadata)
 {
     if (FileName.empty())
         return;

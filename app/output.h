@@ -41,4 +41,4 @@ void MakePicture(TPicture& Preview, const std::string& ListFolder, const std::st
 // The same into Folder instead of the list folder's subfolder; a JPEG file
 // carries Metadata.
 void MakePictureIn(TPicture& Preview, const std::string& Folder, const std::string& FileName, TResultFormat Format,
-                   int Quality, const TSourceFiles& Sources, const TJpegMetadata& Metadata = {});
+                   int Quality, const TSourceFiles& Sources, const TPictureMetadata& Metadata = {});

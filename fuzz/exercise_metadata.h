@@ -43,7 +43,7 @@ inline void ExerciseExif(std::span<const uint8_t> Exif, const std::vector<uint8_
     std::string Warning;
     const int Orientation = ExifOrientation(Exif, &Warning);
     Require(Orientation >= 1 && Orientation <= 8);
-    const TJpegMetadata Written{ExifForOutput(Exif, 3, 2, Orientation), Icc};
+    const TPictureMetadata Written{ExifForOutput(Exif, 3, 2, Orientation), Icc};
     const std::vector<uint8_t> Unlocated = ExifWithoutLocation(Exif);
     // Both refuse only a damaged block, which the orientation read warns of.
     Require(Written.Exif.empty() == Unlocated.empty() && (!Unlocated.empty() || Exif.empty() || !Warning.empty()));
@@ -56,19 +56,19 @@ inline void ExerciseExif(std::span<const uint8_t> Exif, const std::vector<uint8_
     }
     if (Written.Exif.empty() && Written.Icc.empty())
         return;
-    const TJpegMetadata Back = ReadJpegMetadata(EncodeJpeg(OnePixel(), 50, Written));
+    const TPictureMetadata Back = ReadJpegMetadata(EncodeJpeg(OnePixel(), 50, Written));
     Require(Back.Exif == Written.Exif && Back.Icc == Written.Icc);
 }
 
-inline void ExerciseMarkers(const TJpegMetadata& Read)
+inline void ExerciseMarkers(const TPictureMetadata& Read)
 {
     Require(Read.Xmp.size() <= MaxXmpBytes && Read.ExtendedXmp.size() <= MaxExtendedXmpBytes);
     std::vector<std::string> Warnings;
-    const TJpegMetadata Kept = MarkersForOutput(Read, 3, 2, 6, Warnings);
+    const TPictureMetadata Kept = MarkersForOutput(Read, 3, 2, 6, Warnings);
     // What is not taken over is said.
     Require(Kept.Xmp.size() > 0 || Read.Xmp.empty() || !Warnings.empty());
     Require(Kept.Photoshop == Read.Photoshop || !Warnings.empty());
-    const TJpegMetadata Back = ReadJpegMetadata(EncodeJpeg(OnePixel(), 50, Kept));
+    const TPictureMetadata Back = ReadJpegMetadata(EncodeJpeg(OnePixel(), 50, Kept));
     Require(Back.Xmp == Kept.Xmp && Back.ExtendedXmp == Kept.ExtendedXmp &&
             Back.ExtendedXmpGuid == Kept.ExtendedXmpGuid && Back.Photoshop == Kept.Photoshop &&
             Back.Comments == Kept.Comments && Back.LeftOut.empty());
@@ -77,7 +77,7 @@ inline void ExerciseMarkers(const TJpegMetadata& Read)
     if (!Kept.Xmp.empty())
         Require(XmpForOutput(Kept.Xmp, 3, 2, 6) == Kept.Xmp);
     // Without the place, once is enough.
-    TJpegMetadata Placeless = Kept;
+    TPictureMetadata Placeless = Kept;
     RemoveXmpLocation(Placeless, Warnings);
     Require(Placeless.Xmp.empty() == Kept.Xmp.empty());
     if (!Placeless.Xmp.empty())
@@ -106,7 +106,7 @@ inline void ExercisePhotoshop(std::span<const uint8_t> Resources)
 inline void ExerciseMetadata(const uint8_t* Data, size_t Size)
 {
     const std::span<const uint8_t> Input(Data, Size);
-    const TJpegMetadata Read = ReadJpegMetadata(Input);
+    const TPictureMetadata Read = ReadJpegMetadata(Input);
     Require(Read.Exif.size() <= MaxExifBytes && Read.Icc.size() <= MaxIccBytes);
     ExerciseExif(Read.Exif, Read.Icc);
     ExerciseExif(Input, {});

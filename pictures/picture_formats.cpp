@@ -4,6 +4,8 @@
 #include <cctype>
 #include <set>
 
+#include "pictures/jpeg/jpeg_metadata.h"
+
 namespace {
 
 std::string Lower(std::string Text)
@@ -35,9 +37,9 @@ TPictureFormats MakeProgramFormats()
 
 void TPictureFormats::RegisterFileFormat(const std::string& Extension, const std::string& Description,
                                          TGraphicFactory Create, TExtentReader ReadExtent, const std::string& Kind,
-                                         TContentTest HoldsContent)
+                                         TContentTest HoldsContent, TMetadataReader ReadMetadata)
 {
-    FEntries.push_back(TFileFormat{Lower(Extension), Description, Create, ReadExtent, Kind, HoldsContent});
+    FEntries.push_back(TFileFormat{Lower(Extension), Description, Create, ReadExtent, Kind, HoldsContent, ReadMetadata});
 }
 
 const TFileFormat* TPictureFormats::ByContent(std::span<const uint8_t> FirstBytes) const
@@ -88,6 +90,14 @@ std::string PictureFileExtension(const std::string& FileName)
     const size_t Dot = FileName.rfind('.');
     const bool HasDot = Dot != std::string::npos && (Slash == std::string::npos || Dot > Slash);
     return HasDot ? FileName.substr(Dot + 1) : std::string();
+}
+
+TPictureMetadata ReadPictureMetadata(std::span<const uint8_t> Data, std::vector<std::string>* Warnings)
+{
+    const TFileFormat* Content = PictureFormats().ByContent(Data);
+    if (Content && Content->ReadMetadata)
+        return Content->ReadMetadata(Data, Warnings);
+    return ReadJpegMetadata(Data, Warnings);
 }
 
 const TPictureFormats& PictureFormats()

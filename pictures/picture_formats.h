@@ -10,12 +10,18 @@
 
 #include "pictures/graphic.h"
 #include "pictures/picture_extent.h"
+#include "pictures/picture_metadata.h"
 
 using TGraphicFactory = std::unique_ptr<TGraphic> (*)();
 // Whether a file's first bytes (as many as it has, up to ContentTestBytes)
 // are this format's data, whatever the file's name.
 using TContentTest = bool (*)(std::span<const uint8_t> FirstBytes);
 inline constexpr size_t ContentTestBytes = 16;
+// What a file of the format carries beside its picture (see
+// TPictureMetadata), from every byte of the file. Never raises for bad data:
+// what cannot be read is left out, with a line in the result's LeftOut, or
+// in Warnings (when given) for what was skipped on purpose.
+using TMetadataReader = TPictureMetadata (*)(std::span<const uint8_t> Data, std::vector<std::string>* Warnings);
 
 struct TFileFormat {
     std::string Extension;  // lower case, without the dot
@@ -32,6 +38,9 @@ struct TFileFormat {
     // ".jpg"); nullptr for the others, whose data under another name keeps
     // the outcome of that name's reader.
     TContentTest HoldsContent = nullptr;
+    // Reads the metadata of the format's files; nullptr for a format whose
+    // files carry none that a result takes over.
+    TMetadataReader ReadMetadata = nullptr;
 };
 
 class TPictureFormats {
@@ -39,7 +48,7 @@ public:
     // Appends a format; the extension is stored in lower case.
     void RegisterFileFormat(const std::string& Extension, const std::string& Description, TGraphicFactory Create,
                             TExtentReader ReadExtent = nullptr, const std::string& Kind = {},
-                            TContentTest HoldsContent = nullptr);
+                            TContentTest HoldsContent = nullptr, TMetadataReader ReadMetadata = nullptr);
     // The format for Extension (any case), searched from the last added entry
     // to the first; nullptr when there is none.
     const TFileFormat* Find(const std::string& Extension) const;
@@ -60,6 +69,12 @@ private:
 // The extension of FileName: what follows the last "." of its name, not of a
 // folder, as written; empty when the name has no ".".
 std::string PictureFileExtension(const std::string& FileName);
+
+// The metadata of a picture file's bytes (see TMetadataReader), read as the
+// format its content is says (a HEIF file under a ".jpg" name gives its HEIF
+// metadata), or as JPEG data when no format read by content takes it: the
+// JPEG reader finds nothing in data that is not JPEG.
+TPictureMetadata ReadPictureMetadata(std::span<const uint8_t> Data, std::vector<std::string>* Warnings);
 
 // The program's list, complete at first use and never changed afterwards:
 // wmf, emf and ico (only for the mask; never read), bmp, then pcx, jpeg, jpg,

@@ -26,7 +26,7 @@ std::string CauseOf(const std::exception& Error)
 }  // namespace
 
 bool SaveAsJpeg(TPicture& Picture, const std::string& FileName, int Quality, std::string* Cause,
-                const TJpegMetadata& Metadata)
+                const TPictureMetadata& Metadata)
 {
     try {
         WriteFileAtomically(FileName, CompressBitmap(Picture.Bitmap(), Quality, Metadata));

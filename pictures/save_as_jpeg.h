@@ -15,4 +15,4 @@ class TPicture;
 // file and gives false; a failed write leaves the file that stood there
 // before, or none.
 bool SaveAsJpeg(TPicture& Picture, const std::string& FileName, int Quality, std::string* Cause = nullptr,
-                const TJpegMetadata& Metadata = {});
+                const TPictureMetadata& Metadata = {});

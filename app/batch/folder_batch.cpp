@@ -20,7 +20,7 @@ std::string TFolderBatch::SelectFile(int Index)
     FSelected = &FPictures[size_t(Index)];
     // Nothing of the picture before stays behind while this one is rendered.
     FPreview = TPicture();
-    FMetadata = TJpegMetadata();
+    FMetadata = TPictureMetadata();
     return FSelected->Shown;
 }
 
@@ -31,7 +31,7 @@ std::vector<std::string> TFolderBatch::RunSession()
     // One picture at a time: its decoding may use every processor.
     TLoadedPicture Loaded = LoadPicture(FSelected->Path(), FOptions, EngineThreads());
     std::vector<std::string> Warnings = Loaded.Warnings;
-    TJpegMetadata Metadata = std::move(Loaded.Metadata);
+    TPictureMetadata Metadata = std::move(Loaded.Metadata);
     FPreview = RenderPicture(std::move(Loaded), FOptions).Preview;
     FMetadata = std::move(Metadata);
     for (const std::string& Warning : Warnings)

@@ -38,5 +38,5 @@ private:
     const TBatchPicture* FSelected = nullptr;
     // The selected picture's preview and metadata, once rendered.
     TPicture FPreview;
-    TJpegMetadata FMetadata;
+    TPictureMetadata FMetadata;
 };

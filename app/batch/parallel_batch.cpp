@@ -99,7 +99,7 @@ void TParallelBatch::Work()
                 const int DecodingThreads = OwnThread ? std::max(1, EngineThreads() / FJobs) : EngineThreads();
                 TLoadedPicture Loaded = LoadPicture(Picture.Path(), FOptions, DecodingThreads);
                 std::vector<std::string> Warnings = Loaded.Warnings;
-                TJpegMetadata Metadata = std::move(Loaded.Metadata);
+                TPictureMetadata Metadata = std::move(Loaded.Metadata);
                 // The result was composed onto the preview: nothing of it
                 // stays behind while the picture waits to be written.
                 Result.Preview = RenderPicture(std::move(Loaded), FOptions, &Draws).Preview;

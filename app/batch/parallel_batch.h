@@ -67,7 +67,7 @@ private:
         bool Done = false;
         std::vector<std::string> Warnings;
         TPicture Preview;
-        TJpegMetadata Metadata;
+        TPictureMetadata Metadata;
         std::exception_ptr Error;
     };
     class TDraws;

@@ -10,7 +10,7 @@ namespace {
 // the result stands as the source was stored, 1 once the picture was turned
 // upright or turned or mirrored by the options, as viewers would otherwise
 // turn the result once more.
-int OutputOrientation(const TJpegMetadata& Source, const TScaleOptions& Options)
+int OutputOrientation(const TPictureMetadata& Source, const TScaleOptions& Options)
 {
     if (Options.AutoOrient || Options.Rotation != 0 || Options.Flip || Options.Flop)
         return 1;
@@ -19,14 +19,14 @@ int OutputOrientation(const TJpegMetadata& Source, const TScaleOptions& Options)
 
 }  // namespace
 
-void WriteBatchPicture(TPicture& Preview, const TJpegMetadata& Source, const TBatchPicture& Picture,
+void WriteBatchPicture(TPicture& Preview, const TPictureMetadata& Source, const TBatchPicture& Picture,
                        const TScaleOptions& Options, const TSourceFiles& Sources, TProgressDisplay& Display)
 {
     if (Picture.UpToDate) {
         Display.Kept(Picture.Output);
         return;
     }
-    TJpegMetadata Kept;
+    TPictureMetadata Kept;
     const TGraphic* Result = Preview.Graphic();
     if (ResultFormat(Options) == TResultFormat::Jpeg && Result && !Result->Empty()) {
         if (CopiesMetadata(Options)) {

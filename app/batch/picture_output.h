@@ -17,5 +17,5 @@
 // never with ToSrgb, whose pixels are no longer in the profile's space. A
 // result that would replace one of Sources, the run's pictures, is not
 // written (EPictureNotWritten).
-void WriteBatchPicture(TPicture& Preview, const TJpegMetadata& Source, const TBatchPicture& Picture,
+void WriteBatchPicture(TPicture& Preview, const TPictureMetadata& Source, const TBatchPicture& Picture,
                        const TScaleOptions& Options, const TSourceFiles& Sources, TProgressDisplay& Display);

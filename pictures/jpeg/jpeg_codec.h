@@ -48,4 +48,4 @@ TBitmap DecodeJpeg(std::span<const uint8_t> Data, std::vector<std::string>* Warn
 // JFIF marker, which has Metadata's density when it has one; without
 // metadata, the bytes are those of libjpeg alone. Raises EJPEG, also for a
 // part too large for its markers.
-std::vector<uint8_t> EncodeJpeg(const TBitmap& Bitmap, int Quality, const TJpegMetadata& Metadata = {});
+std::vector<uint8_t> EncodeJpeg(const TBitmap& Bitmap, int Quality, const TPictureMetadata& Metadata = {});

@@ -137,7 +137,7 @@ void WriteXmpExtension(j_compress_ptr Info, std::string_view Extension, std::str
     }
 }
 
-bool TooLarge(const TJpegMetadata& M)
+bool TooLarge(const TPictureMetadata& M)
 {
     const auto Over = [](size_t Limit) { return [Limit](const auto& Part) { return Part.size() > Limit; }; };
     return M.Exif.size() > MaxExifBytes || M.Icc.size() > MaxIccBytes || M.Xmp.size() > MaxXmpBytes ||
@@ -146,7 +146,7 @@ bool TooLarge(const TJpegMetadata& M)
            std::any_of(M.Comments.begin(), M.Comments.end(), Over(MaxCommentBytes));
 }
 
-bool MetadataStep(TJpegCompressState* S, const TJpegMetadata& M)
+bool MetadataStep(TJpegCompressState* S, const TPictureMetadata& M)
 {
     if (setjmp(S->Trap.Jump))
         return false;
@@ -195,7 +195,7 @@ TJpegCompressor::TJpegCompressor(int Width, int Height, int Quality, std::option
 
 TJpegCompressor::~TJpegCompressor() = default;
 
-void TJpegCompressor::WriteMetadata(const TJpegMetadata& Metadata)
+void TJpegCompressor::WriteMetadata(const TPictureMetadata& Metadata)
 {
     if (!MetadataStep(State.get(), Metadata))
         RaiseJpegError(State->Trap);

@@ -12,7 +12,7 @@
 #include "pictures/jpeg/jfif_density.h"
 
 struct TJpegCompressState;
-struct TJpegMetadata;
+struct TPictureMetadata;
 
 class TJpegCompressor {
 public:
@@ -33,7 +33,7 @@ public:
     // each comment. Raises EJPEG (libjpeg's code for a bad marker length when
     // a part passes its Max...Bytes of jpeg_metadata.h, or the extension's
     // GUID is not 32 characters).
-    void WriteMetadata(const TJpegMetadata& Metadata);
+    void WriteMetadata(const TPictureMetadata& Metadata);
     // Compresses the next Count rows, top row first; each row is Width pixels
     // of blue, green, red. Raises EJPEG.
     void WriteRows(const uint8_t* const* Rows, int Count);

@@ -77,7 +77,7 @@ bool CreateStep(TJpegDecompressState* S, const uint8_t* Data, size_t Size)
     return true;
 }
 
-bool KeepMarkersStep(TJpegDecompressState* S, TJpegMetadataMarkers* Markers)
+bool KeepMarkersStep(TJpegDecompressState* S, TPictureMetadataMarkers* Markers)
 {
     if (setjmp(S->Trap.Jump))
         return false;
@@ -190,7 +190,7 @@ TJpegDecompressor::TJpegDecompressor(const TFileHead& Head)
 
 TJpegDecompressor::~TJpegDecompressor() = default;
 
-void TJpegDecompressor::KeepMetadataMarkers(TJpegMetadataMarkers& Markers)
+void TJpegDecompressor::KeepMetadataMarkers(TPictureMetadataMarkers& Markers)
 {
     if (!KeepMarkersStep(State.get(), &Markers))
         RaiseStepError(State.get());

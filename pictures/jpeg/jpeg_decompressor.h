@@ -30,7 +30,7 @@ constexpr int MaxJpegScans = 500;
 
 struct TJpegDecompressState;
 class TFileHead;
-class TJpegMetadataMarkers;
+class TPictureMetadataMarkers;
 
 class TJpegDecompressor {
 public:
@@ -43,10 +43,10 @@ public:
     TJpegDecompressor(const TJpegDecompressor&) = delete;
     TJpegDecompressor& operator=(const TJpegDecompressor&) = delete;
 
-    // Hands the metadata markers (see TJpegMetadataMarkers) that reading the
+    // Hands the metadata markers (see TPictureMetadataMarkers) that reading the
     // header passes to Markers, which must outlive the header's reading
     // (before ReadHeader). Raises EJPEG.
-    void KeepMetadataMarkers(TJpegMetadataMarkers& Markers);
+    void KeepMetadataMarkers(TPictureMetadataMarkers& Markers);
     // Reads the header, from the first byte of the data. Raises EJPEG.
     void ReadHeader();
     int Width() const;

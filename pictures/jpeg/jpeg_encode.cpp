@@ -9,7 +9,7 @@ constexpr int ChunkRows = 16;
 
 }  // namespace
 
-std::vector<uint8_t> EncodeJpeg(const TBitmap& Bitmap, int Quality, const TJpegMetadata& Metadata)
+std::vector<uint8_t> EncodeJpeg(const TBitmap& Bitmap, int Quality, const TPictureMetadata& Metadata)
 {
     const int Width = Bitmap.Width();
     const int Height = Bitmap.Height();

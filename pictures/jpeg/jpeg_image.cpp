@@ -53,7 +53,7 @@ void TJPEGImage::Assign(const TBitmap& Bitmap)
     FWarnings.clear();
 }
 
-std::vector<uint8_t> CompressBitmap(const TBitmap& Bitmap, int Quality, const TJpegMetadata& Metadata)
+std::vector<uint8_t> CompressBitmap(const TBitmap& Bitmap, int Quality, const TPictureMetadata& Metadata)
 {
     if (Bitmap.Empty())
         throw EInvalidGraphic("There is no picture to write");

@@ -17,7 +17,7 @@
 // The JPEG file of Bitmap compressed at Quality with Metadata: what a
 // TJPEGImage that took the bitmap writes, without the copy it takes. A
 // bitmap without pixels has nothing to give and raises EInvalidGraphic.
-std::vector<uint8_t> CompressBitmap(const TBitmap& Bitmap, int Quality, const TJpegMetadata& Metadata);
+std::vector<uint8_t> CompressBitmap(const TBitmap& Bitmap, int Quality, const TPictureMetadata& Metadata);
 
 class TJPEGImage : public TGraphic {
 public:
@@ -55,7 +55,7 @@ public:
     // 1 (smallest file) to 100 (best picture).
     int CompressionQuality = DefaultQuality;
     // The EXIF block and colour profile a compressed bitmap carries; none at first.
-    TJpegMetadata Metadata;
+    TPictureMetadata Metadata;
 
 private:
     std::vector<uint8_t> FData;

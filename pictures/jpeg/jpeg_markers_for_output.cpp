@@ -8,7 +8,7 @@
 namespace {
 
 // Sets Kept's packet and extension from Source's, or says why not.
-void KeepXmp(const TJpegMetadata& Source, int Width, int Height, int Orientation, TJpegMetadata& Kept,
+void KeepXmp(const TPictureMetadata& Source, int Width, int Height, int Orientation, TPictureMetadata& Kept,
              std::vector<std::string>& Warnings)
 {
     if (Source.Xmp.empty())
@@ -38,10 +38,10 @@ void KeepXmp(const TJpegMetadata& Source, int Width, int Height, int Orientation
 
 }  // namespace
 
-TJpegMetadata MarkersForOutput(const TJpegMetadata& Source, int Width, int Height, int Orientation,
+TPictureMetadata MarkersForOutput(const TPictureMetadata& Source, int Width, int Height, int Orientation,
                                std::vector<std::string>& Warnings)
 {
-    TJpegMetadata Kept;
+    TPictureMetadata Kept;
     Warnings.insert(Warnings.end(), Source.LeftOut.begin(), Source.LeftOut.end());
     Kept.Density = Source.Density;
     KeepXmp(Source, Width, Height, Orientation, Kept, Warnings);
@@ -56,7 +56,7 @@ TJpegMetadata MarkersForOutput(const TJpegMetadata& Source, int Width, int Heigh
     return Kept;
 }
 
-void RemoveXmpLocation(TJpegMetadata& Kept, std::vector<std::string>& Warnings)
+void RemoveXmpLocation(TPictureMetadata& Kept, std::vector<std::string>& Warnings)
 {
     // MarkersForOutput keeps only packets that read well.
     Kept.Xmp = XmpWithoutLocation(Kept.Xmp).value_or("");
@@ -67,7 +67,7 @@ void RemoveXmpLocation(TJpegMetadata& Kept, std::vector<std::string>& Warnings)
     }
 }
 
-void RemoveIptcLocation(TJpegMetadata& Kept)
+void RemoveIptcLocation(TPictureMetadata& Kept)
 {
     std::vector<uint8_t> Joined;
     for (const std::vector<uint8_t>& Resources : Kept.Photoshop)

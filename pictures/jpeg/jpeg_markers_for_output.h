@@ -17,7 +17,7 @@
 // picture's size or orientation is left out, as changing it would give it
 // another GUID. Warnings receives a line for each part left out, in words
 // for the user, those of Source.LeftOut first. Raises bad_alloc only.
-TJpegMetadata MarkersForOutput(const TJpegMetadata& Source, int Width, int Height, int Orientation,
+TPictureMetadata MarkersForOutput(const TPictureMetadata& Source, int Width, int Height, int Orientation,
                                std::vector<std::string>& Warnings);
 
 // Kept, as MarkersForOutput gives it, without where the photo was taken: its
@@ -25,11 +25,11 @@ TJpegMetadata MarkersForOutput(const TJpegMetadata& Source, int Width, int Heigh
 // when it has such fields, left out with a line in Warnings, as the GUID the
 // packet names it by would have to change with it. The IPTC data is left as
 // it is. Raises bad_alloc only.
-void RemoveXmpLocation(TJpegMetadata& Kept, std::vector<std::string>& Warnings);
+void RemoveXmpLocation(TPictureMetadata& Kept, std::vector<std::string>& Warnings);
 
 // Kept, as MarkersForOutput gives it, without the IPTC datasets that tell
 // where the photo was taken (see PhotoshopWithoutLocation). Markers without
 // such datasets stay as they are; otherwise the resources, joined, lose them
 // and are cut again into as few markers as hold them (never more than
 // before, as they only shrink). Raises bad_alloc only.
-void RemoveIptcLocation(TJpegMetadata& Kept);
+void RemoveIptcLocation(TPictureMetadata& Kept);

@@ -9,7 +9,7 @@ namespace {
 
 // Sets Metadata's XMP extension from the pieces Markers kept, or says in
 // LeftOut why it is left out.
-void JoinExtension(const TJpegMetadataMarkers& Markers, TJpegMetadata& Metadata)
+void JoinExtension(const TPictureMetadataMarkers& Markers, TPictureMetadata& Metadata)
 {
     if (Markers.ExtensionTooLarge()) {
         Metadata.LeftOut.push_back("extended XMP data larger than " + std::to_string(MaxExtendedXmpBytes >> 20) +
@@ -39,10 +39,10 @@ void JoinExtension(const TJpegMetadataMarkers& Markers, TJpegMetadata& Metadata)
 
 }  // namespace
 
-TJpegMetadata ReadJpegMetadata(std::span<const uint8_t> Data, std::vector<std::string>* Warnings)
+TPictureMetadata ReadJpegMetadata(std::span<const uint8_t> Data, std::vector<std::string>* Warnings)
 {
-    TJpegMetadataMarkers Markers;
-    TJpegMetadata Metadata;
+    TPictureMetadataMarkers Markers;
+    TPictureMetadata Metadata;
     try {
         TJpegDecompressor Decompressor(Data.data(), Data.size());
         Decompressor.KeepMetadataMarkers(Markers);
@@ -53,10 +53,10 @@ TJpegMetadata ReadJpegMetadata(std::span<const uint8_t> Data, std::vector<std::s
         return {};
     }
     if (Markers.Skipped() && Warnings)
-        Warnings->push_back("more than " + std::to_string(TJpegMetadataMarkers::MaxMarkers) +
+        Warnings->push_back("more than " + std::to_string(TPictureMetadataMarkers::MaxMarkers) +
                             " metadata markers (APP1, APP2); the rest skipped");
     if (Markers.OthersSkipped() && Warnings)
-        Warnings->push_back("more than " + std::to_string(TJpegMetadataMarkers::MaxMarkers) +
+        Warnings->push_back("more than " + std::to_string(TPictureMetadataMarkers::MaxMarkers) +
                             " comment and IPTC markers (COM, APP13); the rest skipped");
     Metadata.Exif = Markers.Exif();
     Metadata.Icc = Markers.IccProfile();

@@ -58,7 +58,7 @@ void Skip(j_decompress_ptr Info, size_t Count)
 
 }  // namespace
 
-void TJpegMetadataMarkers::Install(jpeg_decompress_struct& Info)
+void TPictureMetadataMarkers::Install(jpeg_decompress_struct& Info)
 {
     Info.client_data = this;
     jpeg_set_marker_processor(&Info, JPEG_APP0 + 1, &Read);
@@ -67,9 +67,9 @@ void TJpegMetadataMarkers::Install(jpeg_decompress_struct& Info)
     jpeg_set_marker_processor(&Info, JPEG_COM, &Read);
 }
 
-boolean TJpegMetadataMarkers::Read(j_decompress_ptr Info)
+boolean TPictureMetadataMarkers::Read(j_decompress_ptr Info)
 {
-    TJpegMetadataMarkers& Self = *static_cast<TJpegMetadataMarkers*>(Info->client_data);
+    TPictureMetadataMarkers& Self = *static_cast<TPictureMetadataMarkers*>(Info->client_data);
     uint8_t Length[2];
     Take(Info, Length, 2);
     // The length counts its own two bytes; one too short for them has
@@ -111,7 +111,7 @@ boolean TJpegMetadataMarkers::Read(j_decompress_ptr Info)
     return TRUE;
 }
 
-uint8_t* TJpegMetadataMarkers::App1Place(const uint8_t* Head, size_t HeadBytes, size_t Rest)
+uint8_t* TPictureMetadataMarkers::App1Place(const uint8_t* Head, size_t HeadBytes, size_t Rest)
 {
     if (HeadBytes >= sizeof ExifHeader && std::equal(ExifHeader, std::end(ExifHeader), Head)) {
         if (!FExif.empty())
@@ -146,19 +146,19 @@ uint8_t* TJpegMetadataMarkers::App1Place(const uint8_t* Head, size_t HeadBytes, 
     return reinterpret_cast<uint8_t*>(Piece.Bytes.data());
 }
 
-uint8_t* TJpegMetadataMarkers::App13Place(const uint8_t* Head, size_t HeadBytes, size_t Rest)
+uint8_t* TPictureMetadataMarkers::App13Place(const uint8_t* Head, size_t HeadBytes, size_t Rest)
 {
     if (!Begins(Head, HeadBytes, PhotoshopHeader))
         return nullptr;
     return FPhotoshop.emplace_back(Rest).data();
 }
 
-uint8_t* TJpegMetadataMarkers::CommentPlace(const uint8_t*, size_t, size_t Rest)
+uint8_t* TPictureMetadataMarkers::CommentPlace(const uint8_t*, size_t, size_t Rest)
 {
     return FComments.emplace_back(Rest).data();
 }
 
-uint8_t* TJpegMetadataMarkers::IccPlace(const uint8_t* Head, size_t HeadBytes, size_t Rest)
+uint8_t* TPictureMetadataMarkers::IccPlace(const uint8_t* Head, size_t HeadBytes, size_t Rest)
 {
     if (FIccDisagrees || HeadBytes != IccHeadBytes || !std::equal(IccHeader, std::end(IccHeader), Head))
         return nullptr;
@@ -179,7 +179,7 @@ uint8_t* TJpegMetadataMarkers::IccPlace(const uint8_t* Head, size_t HeadBytes, s
     return Piece.data();
 }
 
-std::vector<uint8_t> TJpegMetadataMarkers::IccProfile() const
+std::vector<uint8_t> TPictureMetadataMarkers::IccProfile() const
 {
     if (FIccDisagrees || FIccCount == 0)
         return {};

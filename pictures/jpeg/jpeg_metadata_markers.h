@@ -21,7 +21,7 @@
 
 #include "pictures/jpeg/xmp_extension.h"
 
-class TJpegMetadataMarkers {
+class TPictureMetadataMarkers {
 public:
     // The APP1 and APP2 markers, and the APP13 and COM markers, read in one
     // header; those beyond are skipped. Real files carry a handful.

@@ -24,9 +24,9 @@ namespace fs = std::filesystem;
 
 // A 64 x 32 photo from a camera, which tells where it was taken in its EXIF
 // GPS directory, in its XMP packet and in its IPTC data.
-TJpegMetadata Photo()
+TPictureMetadata Photo()
 {
-    TJpegMetadata M;
+    TPictureMetadata M;
     M.Exif = MakeCameraExif({}).Block;
     M.Xmp = XmpPacket(" exif:GPSLatitude=\"48,51.3N\" exif:GPSLongitude=\"2,21.1E\" photoshop:City=\"Paris\""
                       " photoshop:Country=\"France\" Iptc4xmpCore:Location=\"Jardin des Plantes\"",

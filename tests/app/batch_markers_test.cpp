@@ -49,9 +49,9 @@ std::string ExtensionPacket()
 
 // A 64 x 32 photo of Orientation 6 whose packet tells of its orientation
 // and size in both forms.
-TJpegMetadata Photo()
+TPictureMetadata Photo()
 {
-    TJpegMetadata M;
+    TPictureMetadata M;
     M.Exif = MakeExif({});
     M.Density = TJfifDensity{1, 300, 300};
     M.Xmp = XmpPacket(" tiff:Orientation=\"6\" tiff:ImageWidth=\"64\" tiff:ImageLength=\"32\" xmpNote:HasExtendedXMP=\"" +
@@ -75,7 +75,7 @@ protected:
 
 TEST_F(BatchMarkers, KeepMetadataCarriesXmpIptcCommentsAndDensity)
 {
-    const TJpegMetadata Source = Photo();
+    const TPictureMetadata Source = Photo();
     WriteBytes(In() / "photo.jpg", EncodeJpeg(Tiny(64, 32), 95, Source));
     struct TCase {
         const char* Options;
@@ -91,7 +91,7 @@ TEST_F(BatchMarkers, KeepMetadataCarriesXmpIptcCommentsAndDensity)
                                          Root.Path());
         ASSERT_EQ(Run.Status, 0) << Run.Err;
         EXPECT_EQ(Run.Err, "");
-        const TJpegMetadata Got = ReadJpegMetadata(ReadBytes(In() / "jpg" / "photo.jpg"));
+        const TPictureMetadata Got = ReadJpegMetadata(ReadBytes(In() / "jpg" / "photo.jpg"));
         EXPECT_EQ(Got.Density, Source.Density);
         const std::string W = std::to_string(C.Width), H = std::to_string(C.Height);
         EXPECT_EQ(Got.Xmp, XmpPacket(" tiff:Orientation=\"" + std::to_string(C.Orientation) + "\" tiff:ImageWidth=\"" + W +
@@ -109,7 +109,7 @@ TEST_F(BatchMarkers, KeepMetadataCarriesXmpIptcCommentsAndDensity)
     }
     // Without the option the result carries none of it.
     ASSERT_EQ(RunBatchProgram("--width 32 --height 32 --no-center " + Quoted(In()), Root.Path()).Status, 0);
-    const TJpegMetadata Plain = ReadJpegMetadata(ReadBytes(In() / "jpg" / "photo.jpg"));
+    const TPictureMetadata Plain = ReadJpegMetadata(ReadBytes(In() / "jpg" / "photo.jpg"));
     EXPECT_EQ(Plain.Density, TJfifDensity{});
     EXPECT_EQ(Plain.Xmp, "");
     EXPECT_EQ(Plain.ExtendedXmp, "");
@@ -121,7 +121,7 @@ TEST_F(BatchMarkers, KeepMetadataCarriesXmpIptcCommentsAndDensity)
 // an extension with a piece missing is left out while the packet is kept.
 TEST_F(BatchMarkers, DamagedPartsAreWarningsAndTheRestIsKept)
 {
-    TJpegMetadata Bad = Photo();
+    TPictureMetadata Bad = Photo();
     Bad.Xmp.insert(Bad.Xmp.find("</rdf:Description>"), "<dc:rights>");
     Bad.Photoshop[0].resize(Bad.Photoshop[0].size() - 3);
     WriteBytes(In() / "bad.jpg", EncodeJpeg(Tiny(64, 32), 95, Bad));
@@ -144,14 +144,14 @@ TEST_F(BatchMarkers, DamagedPartsAreWarningsAndTheRestIsKept)
                                 "cut.jpg: damaged extended XMP data; not copied"})
         EXPECT_NE(Run.Err.find(Warning), std::string::npos) << Warning << " in " << Run.Err;
 
-    const TJpegMetadata FromBad = ReadJpegMetadata(ReadBytes(In() / "jpg" / "bad.jpg"));
+    const TPictureMetadata FromBad = ReadJpegMetadata(ReadBytes(In() / "jpg" / "bad.jpg"));
     EXPECT_EQ(FromBad.Xmp, "");
     EXPECT_EQ(FromBad.ExtendedXmp, "");
     EXPECT_TRUE(FromBad.Photoshop.empty());
     EXPECT_EQ(FromBad.Comments, Bad.Comments);
     EXPECT_EQ(FromBad.Density, Bad.Density);
     EXPECT_FALSE(FromBad.Exif.empty());
-    const TJpegMetadata FromCut = ReadJpegMetadata(ReadBytes(In() / "jpg" / "cut.jpg"));
+    const TPictureMetadata FromCut = ReadJpegMetadata(ReadBytes(In() / "jpg" / "cut.jpg"));
     EXPECT_EQ(FromCut.Xmp, XmpForOutput(Photo().Xmp, 32, 16, 6));
     EXPECT_EQ(FromCut.ExtendedXmp, "");
     EXPECT_EQ(FromCut.Photoshop, Photo().Photoshop);

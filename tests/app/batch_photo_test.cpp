@@ -49,7 +49,7 @@ TBitmap Quarters()
     return B;
 }
 
-void WriteJpeg(const fs::path& File, const TJpegMetadata& Metadata)
+void WriteJpeg(const fs::path& File, const TPictureMetadata& Metadata)
 {
     const TBytes Bytes = EncodeJpeg(Quarters(), 100, Metadata);
     std::ofstream(File, std::ios::binary).write(reinterpret_cast<const char*>(Bytes.data()), std::streamsize(Bytes.size()));
@@ -174,7 +174,7 @@ TEST_F(BatchPhotos, KeepMetadataCarriesExifAndProfile)
                                Root.Path());
         ASSERT_EQ(Run.Status, 0) << C.Options << ": " << Run.Err;
         const TBytes Written = ReadBytes(In() / "jpg" / "phone.jpg");
-        const TJpegMetadata Got = ReadJpegMetadata(Written);
+        const TPictureMetadata Got = ReadJpegMetadata(Written);
         EXPECT_EQ(Got.Icc, Profile) << C.Options;
         ASSERT_FALSE(Got.Exif.empty()) << C.Options;
         std::string Warning;

@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The corpus photo Name written again as JPEG with Metadata.
-void WritePhoto(const fs::path& File, const std::string& Name, const TJpegMetadata& Metadata)
+void WritePhoto(const fs::path& File, const std::string& Name, const TPictureMetadata& Metadata)
 {
     TPicture Picture;
     LoadPictureFile(Picture, Corpus("jpeg/" + Name));
@@ -103,7 +103,7 @@ TEST_F(BatchProfile, EachChoiceWritesItsMetadata)
     for (const TCase& C : Cases) {
         const TRun R = Run(std::string(C.Options) + " --width 40 --height 40");
         ASSERT_EQ(R.Status, 0) << C.Options << ": " << R.Err;
-        const TJpegMetadata Got = ReadJpegMetadata(ReadBytes(In() / "jpg" / "photo.jpg"));
+        const TPictureMetadata Got = ReadJpegMetadata(ReadBytes(In() / "jpg" / "photo.jpg"));
         EXPECT_EQ(Got.Icc, C.Profile ? Adobe : TBytes{}) << C.Options;
         EXPECT_EQ(!Got.Exif.empty(), C.Exif) << C.Options;
     }

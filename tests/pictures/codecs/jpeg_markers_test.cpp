@@ -39,9 +39,9 @@ std::string Extension(size_t Size)
     return E + " --></x:xmpmeta>";
 }
 
-TJpegMetadata EveryPart()
+TPictureMetadata EveryPart()
 {
-    TJpegMetadata M;
+    TPictureMetadata M;
     M.Exif = MakeExif({});
     M.Icc = FakeProfile(70000);
     M.Density = TJfifDensity{1, 300, 240};
@@ -55,7 +55,7 @@ TJpegMetadata EveryPart()
     return M;
 }
 
-void ExpectSame(const TJpegMetadata& A, const TJpegMetadata& B)
+void ExpectSame(const TPictureMetadata& A, const TPictureMetadata& B)
 {
     EXPECT_TRUE(A.Exif == B.Exif);
     EXPECT_TRUE(A.Icc == B.Icc);
@@ -70,7 +70,7 @@ void ExpectSame(const TJpegMetadata& A, const TJpegMetadata& B)
 
 TEST(JpegMarkers, EveryPartIsWrittenInOrderAndReadBack)
 {
-    const TJpegMetadata Written = EveryPart();
+    const TPictureMetadata Written = EveryPart();
     const TBytes Jpeg = EncodeJpeg(Tiny(), 90, Written);
     ExpectSame(ReadJpegMetadata(Jpeg), Written);
 
@@ -105,7 +105,7 @@ TEST(JpegMarkers, EveryPartIsWrittenInOrderAndReadBack)
 
 TEST(JpegMarkers, EachPartHasItsLimit)
 {
-    TJpegMetadata M;
+    TPictureMetadata M;
     M.Density = TJfifDensity{};
     M.Comments = {TBytes(MaxCommentBytes, 'c')};
     M.Photoshop = {TBytes(MaxPhotoshopBytes, 0)};
@@ -115,18 +115,18 @@ TEST(JpegMarkers, EachPartHasItsLimit)
     ExpectSame(ReadJpegMetadata(EncodeJpeg(Tiny(), 75, M)), M);
 
     const auto Over = [](auto Change) {
-        TJpegMetadata Bad;
+        TPictureMetadata Bad;
         Change(Bad);
         return Bad;
     };
-    const TJpegMetadata Cases[] = {
-        Over([](TJpegMetadata& B) { B.Xmp.assign(MaxXmpBytes + 1, ' '); }),
-        Over([](TJpegMetadata& B) { B.Comments = {{}, TBytes(MaxCommentBytes + 1, 'c')}; }),
-        Over([](TJpegMetadata& B) { B.Photoshop = {TBytes(MaxPhotoshopBytes + 1, 0)}; }),
-        Over([](TJpegMetadata& B) { B.ExtendedXmp.assign(MaxExtendedXmpBytes + 1, ' '), B.ExtendedXmpGuid = Guid; }),
-        Over([](TJpegMetadata& B) { B.ExtendedXmp = "<a/>", B.ExtendedXmpGuid = "short"; }),
+    const TPictureMetadata Cases[] = {
+        Over([](TPictureMetadata& B) { B.Xmp.assign(MaxXmpBytes + 1, ' '); }),
+        Over([](TPictureMetadata& B) { B.Comments = {{}, TBytes(MaxCommentBytes + 1, 'c')}; }),
+        Over([](TPictureMetadata& B) { B.Photoshop = {TBytes(MaxPhotoshopBytes + 1, 0)}; }),
+        Over([](TPictureMetadata& B) { B.ExtendedXmp.assign(MaxExtendedXmpBytes + 1, ' '), B.ExtendedXmpGuid = Guid; }),
+        Over([](TPictureMetadata& B) { B.ExtendedXmp = "<a/>", B.ExtendedXmpGuid = "short"; }),
     };
-    for (const TJpegMetadata& C : Cases)
+    for (const TPictureMetadata& C : Cases)
         EXPECT_THROW(EncodeJpeg(Tiny(), 75, C), EJPEG);
 }
 
@@ -182,7 +182,7 @@ TEST(JpegMarkers, TheExtensionIsJoinedOnlyWhenWhole)
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Name);
-        const TJpegMetadata Read = ReadJpegMetadata(WithExtension(C.Xmp, C.Pieces));
+        const TPictureMetadata Read = ReadJpegMetadata(WithExtension(C.Xmp, C.Pieces));
         EXPECT_EQ(Read.Xmp, C.Xmp);
         EXPECT_EQ(Read.ExtendedXmp, C.Joined);
         EXPECT_EQ(Read.ExtendedXmpGuid, C.Joined.empty() ? "" : Guid);
@@ -195,7 +195,7 @@ TEST(JpegMarkers, TheExtensionIsJoinedOnlyWhenWhole)
     const uint32_t Whole = uint32_t(XmpExtensionPieceBytes * 65);
     for (uint32_t K = 0; K < 65; ++K)
         Many.push_back({Guid, Whole, uint32_t(K * XmpExtensionPieceBytes), Bytes});
-    const TJpegMetadata Read = ReadJpegMetadata(WithExtension(Named, Many));
+    const TPictureMetadata Read = ReadJpegMetadata(WithExtension(Named, Many));
     EXPECT_EQ(Read.ExtendedXmp, "");
     EXPECT_EQ(Read.LeftOut, std::vector<std::string>{"extended XMP data larger than 4 MiB; not copied"});
 }
@@ -311,9 +311,9 @@ TEST(JpegMarkers, IptcLocationIsRemovedAcrossMarkers)
 {
     const TBytes Plain = IptcResources({{80, "A. Photographer"}, {25, "ladybird"}});
     const TBytes Located = IptcResources({{80, "A. Photographer"}, {90, "Paris"}, {25, "ladybird"}});
-    TJpegMetadata Kept;
+    TPictureMetadata Kept;
     Kept.Photoshop = {TBytes(Plain.begin(), Plain.begin() + 30), TBytes(Plain.begin() + 30, Plain.end())};
-    const TJpegMetadata Source = Kept;
+    const TPictureMetadata Source = Kept;
     RemoveIptcLocation(Kept);
     EXPECT_EQ(Kept.Photoshop, Source.Photoshop);
 
@@ -342,9 +342,9 @@ TEST(JpegMarkers, IptcLocationIsRemovedAcrossMarkers)
 // rest kept.
 TEST(JpegMarkers, TheResultTakesEveryPartTrueToItOrSaysWhatItLeftOut)
 {
-    const TJpegMetadata Source = EveryPart();
+    const TPictureMetadata Source = EveryPart();
     std::vector<std::string> Warnings;
-    TJpegMetadata Want = Source;
+    TPictureMetadata Want = Source;
     Want.Exif.clear();
     Want.Icc.clear();
     Want.Xmp = XmpForOutput(Source.Xmp, 30, 40, 1).value();
@@ -354,31 +354,31 @@ TEST(JpegMarkers, TheResultTakesEveryPartTrueToItOrSaysWhatItLeftOut)
 
     struct TCase {
         const char* Name;
-        void (*Change)(TJpegMetadata&);
-        void (*Left)(TJpegMetadata&);
+        void (*Change)(TPictureMetadata&);
+        void (*Left)(TPictureMetadata&);
         std::vector<std::string> Warnings;
     };
     const TCase Cases[] = {
         {"a damaged packet, and its extension with it",
-         [](TJpegMetadata& M) { M.Xmp += "<a>"; },
-         [](TJpegMetadata& M) { M.Xmp.clear(), M.ExtendedXmp.clear(), M.ExtendedXmpGuid.clear(); },
+         [](TPictureMetadata& M) { M.Xmp += "<a>"; },
+         [](TPictureMetadata& M) { M.Xmp.clear(), M.ExtendedXmp.clear(), M.ExtendedXmpGuid.clear(); },
          {"damaged XMP data; not copied"}},
         {"an extension that tells of the size",
-         [](TJpegMetadata& M) { M.ExtendedXmp = XmpPacket(" exif:PixelXDimension=\"4000\"", "", 0); },
-         [](TJpegMetadata& M) { M.ExtendedXmp.clear(), M.ExtendedXmpGuid.clear(); },
+         [](TPictureMetadata& M) { M.ExtendedXmp = XmpPacket(" exif:PixelXDimension=\"4000\"", "", 0); },
+         [](TPictureMetadata& M) { M.ExtendedXmp.clear(), M.ExtendedXmpGuid.clear(); },
          {"extended XMP data that tells of the source's size or orientation; not copied"}},
-        {"damaged Photoshop resources", [](TJpegMetadata& M) { M.Photoshop[1].resize(M.Photoshop[1].size() - 3); },
-         [](TJpegMetadata& M) { M.Photoshop.clear(); }, {"damaged IPTC data; not copied"}},
+        {"damaged Photoshop resources", [](TPictureMetadata& M) { M.Photoshop[1].resize(M.Photoshop[1].size() - 3); },
+         [](TPictureMetadata& M) { M.Photoshop.clear(); }, {"damaged IPTC data; not copied"}},
         {"what reading left out comes first",
-         [](TJpegMetadata& M) { M.LeftOut = {"damaged extended XMP data; not copied"}, M.Photoshop[0][0] = 'X'; },
-         [](TJpegMetadata& M) { M.Photoshop.clear(), M.LeftOut.clear(); },
+         [](TPictureMetadata& M) { M.LeftOut = {"damaged extended XMP data; not copied"}, M.Photoshop[0][0] = 'X'; },
+         [](TPictureMetadata& M) { M.Photoshop.clear(), M.LeftOut.clear(); },
          {"damaged extended XMP data; not copied", "damaged IPTC data; not copied"}},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Name);
-        TJpegMetadata Changed = Source;
+        TPictureMetadata Changed = Source;
         C.Change(Changed);
-        TJpegMetadata Kept = Want;
+        TPictureMetadata Kept = Want;
         C.Left(Kept);
         Warnings.clear();
         ExpectSame(MarkersForOutput(Changed, 30, 40, 1, Warnings), Kept);
@@ -387,7 +387,7 @@ TEST(JpegMarkers, TheResultTakesEveryPartTrueToItOrSaysWhatItLeftOut)
 
     // A packet that only just fits its marker, without padding, has no room
     // for a longer width.
-    TJpegMetadata Full;
+    TPictureMetadata Full;
     Full.Xmp = XmpPacket(" tiff:ImageWidth=\"4\"", "", 0);
     Full.Xmp.erase(Full.Xmp.find("\n<?xpacket end"), 1);
     Full.Xmp.insert(Full.Xmp.find("</x:xmpmeta>"), MaxXmpBytes - Full.Xmp.size(), ' ');
@@ -402,9 +402,9 @@ TEST(JpegMarkers, TheResultTakesEveryPartTrueToItOrSaysWhatItLeftOut)
 // with a line that says so; one that does not stays.
 TEST(JpegMarkers, LocationIsRemovedFromThePacketAndItsExtension)
 {
-    TJpegMetadata Kept = EveryPart();
+    TPictureMetadata Kept = EveryPart();
     Kept.Xmp = XmpPacket(" xmpNote:HasExtendedXMP=\"" + Guid + "\" exif:GPSLatitude=\"48,51.3N\"", "");
-    const TJpegMetadata Source = Kept;
+    const TPictureMetadata Source = Kept;
     std::vector<std::string> Warnings;
     RemoveXmpLocation(Kept, Warnings);
     EXPECT_EQ(Kept.Xmp, XmpWithoutLocation(Source.Xmp));

@@ -63,11 +63,11 @@ TEST(JpegMetadata, RoundTripKeepsTheProfileAndTheRewrittenExifBlock)
         SCOPED_TRACE(Order == EXIF_BYTE_ORDER_INTEL ? "Intel" : "Motorola");
         const TBytes Source = MakeExif({.Order = Order});
         ASSERT_NE(Parse(Source)->size, 0u);  // the source does carry a thumbnail
-        const TJpegMetadata Written{ExifForOutput(Source, 8, 6, 1), FakeProfile(150000)};
+        const TPictureMetadata Written{ExifForOutput(Source, 8, 6, 1), FakeProfile(150000)};
         ASSERT_FALSE(Written.Exif.empty());
         const TBytes Jpeg = EncodeJpeg(Tiny(), 90, Written);
 
-        const TJpegMetadata Read = ReadJpegMetadata(Jpeg);
+        const TPictureMetadata Read = ReadJpegMetadata(Jpeg);
         EXPECT_TRUE(Read.Icc == Written.Icc);
         EXPECT_TRUE(Read.Exif == Written.Exif);
 
@@ -92,7 +92,7 @@ TEST(JpegMetadata, RoundTripKeepsTheProfileAndTheRewrittenExifBlock)
                 Codes += "0123456789ABCDEF"[S.Code - 0xE0];
         EXPECT_EQ(Codes, "01222");
         EXPECT_TRUE(WithoutSegments(Jpeg, 0xE1, 0xE2) == EncodeJpeg(Tiny(), 90));
-        EXPECT_TRUE(EncodeJpeg(Tiny(), 90, TJpegMetadata{}) == EncodeJpeg(Tiny(), 90));
+        EXPECT_TRUE(EncodeJpeg(Tiny(), 90, TPictureMetadata{}) == EncodeJpeg(Tiny(), 90));
     }
 }
 
@@ -203,7 +203,7 @@ TEST(JpegMetadata, ProfilePiecesThatDisagreeGiveNoProfile)
         SCOPED_TRACE(C.Name);
         TBytes Bad = Jpeg;
         Bad[Pieces[C.Piece] + C.Field] = C.Value;
-        const TJpegMetadata Read = ReadJpegMetadata(Bad);
+        const TPictureMetadata Read = ReadJpegMetadata(Bad);
         EXPECT_TRUE(Read.Icc.empty());
         EXPECT_FALSE(Read.Exif.empty());
     }
@@ -220,11 +220,11 @@ TEST(JpegMetadata, DataWithoutAReadableHeaderHasNoMetadata)
     const TBytes Jpeg = EncodeJpeg(Tiny(), 75, {MakeExif({}), FakeProfile(1000)});
     const TBytes Cases[] = {{}, {0xFF, 0xD8}, TBytes(Jpeg.begin(), Jpeg.begin() + 200), TBytes(100, 0x55)};
     for (const TBytes& Data : Cases) {
-        const TJpegMetadata Read = ReadJpegMetadata(Data);
+        const TPictureMetadata Read = ReadJpegMetadata(Data);
         EXPECT_TRUE(Read.Exif.empty());
         EXPECT_TRUE(Read.Icc.empty());
     }
-    const TJpegMetadata Plain = ReadJpegMetadata(EncodeJpeg(Tiny(), 75));
+    const TPictureMetadata Plain = ReadJpegMetadata(EncodeJpeg(Tiny(), 75));
     EXPECT_TRUE(Plain.Exif.empty());
     EXPECT_TRUE(Plain.Icc.empty());
 }
@@ -264,7 +264,7 @@ TEST(JpegMetadata, MarkersPastAThousandAreSkippedWithOneWarning)
             Many.insert(Many.end(), EmptyApp1.begin(), EmptyApp1.end());
         Many.insert(Many.end(), Jpeg.begin() + long(C.At), Jpeg.end());
         std::vector<std::string> Warnings;
-        const TJpegMetadata Read = ReadJpegMetadata(Many, &Warnings);
+        const TPictureMetadata Read = ReadJpegMetadata(Many, &Warnings);
         EXPECT_TRUE(Read.Exif == (C.Exif ? Exif : TBytes{}));
         EXPECT_TRUE(Read.Icc == (C.Icc ? Profile : TBytes{}));
         EXPECT_EQ(Warnings, C.Count + 4 > 1000 ? std::vector<std::string>{Skipped} : std::vector<std::string>{});
