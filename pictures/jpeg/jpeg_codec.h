@@ -45,7 +45,9 @@ TBitmap DecodeJpeg(std::span<const uint8_t> Data, std::vector<std::string>* Warn
 // (table colours for palette bitmaps) as three RGB components, libjpeg's
 // defaults, Quality (1..100) with baseline tables forced. The file carries
 // Metadata's markers (see TJpegCompressor::WriteMetadata) after libjpeg's
-// JFIF marker, which has Metadata's density when it has one; without
-// metadata, the bytes are those of libjpeg alone. Raises EJPEG, also for a
-// part too large for its markers.
+// JFIF marker, which has Metadata's density when it has one; an EXIF block
+// without a density (from a file without a JFIF marker) is written first,
+// with no JFIF marker, so that it stands where it stood. Without metadata,
+// the bytes are those of libjpeg alone. Raises EJPEG, also for a part too
+// large for its markers.
 std::vector<uint8_t> EncodeJpeg(const TBitmap& Bitmap, int Quality, const TPictureMetadata& Metadata = {});

@@ -79,7 +79,8 @@ namespace {
 // trap and holds nothing with a destructor, so an error jumps straight back
 // to its setjmp and the step reports false.
 
-bool StartStep(TJpegCompressState* S, int Width, int Height, int Quality, std::optional<TJfifDensity> Density)
+bool StartStep(TJpegCompressState* S, int Width, int Height, int Quality, std::optional<TJfifDensity> Density,
+               bool Jfif)
 {
     S->Info.err = InitJpegErrorTrap(S->Trap);
     if (setjmp(S->Trap.Jump))
@@ -104,6 +105,7 @@ bool StartStep(TJpegCompressState* S, int Width, int Height, int Quality, std::o
         S->Info.X_density = Density->X;
         S->Info.Y_density = Density->Y;
     }
+    S->Info.write_JFIF_header = Jfif ? TRUE : FALSE;
     jpeg_start_compress(&S->Info, TRUE);
     return true;
 }
@@ -186,10 +188,10 @@ bool FinishStep(TJpegCompressState* S)
 
 }  // namespace
 
-TJpegCompressor::TJpegCompressor(int Width, int Height, int Quality, std::optional<TJfifDensity> Density)
+TJpegCompressor::TJpegCompressor(int Width, int Height, int Quality, std::optional<TJfifDensity> Density, bool Jfif)
     : State(new TJpegCompressState)
 {
-    if (!StartStep(State.get(), Width, Height, Quality, Density))
+    if (!StartStep(State.get(), Width, Height, Quality, Density, Jfif))
         RaiseJpegError(State->Trap);
 }
 

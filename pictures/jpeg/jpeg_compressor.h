@@ -18,8 +18,10 @@ class TJpegCompressor {
 public:
     // Starts compressing a picture of Width x Height pixels (both at least 1)
     // at Quality (1..100), its JFIF marker with Density when given (libjpeg's
-    // 0:1:1 otherwise). Raises EJPEG.
-    TJpegCompressor(int Width, int Height, int Quality, std::optional<TJfifDensity> Density = std::nullopt);
+    // 0:1:1 otherwise), or without a JFIF marker when Jfif is false. Raises
+    // EJPEG.
+    TJpegCompressor(int Width, int Height, int Quality, std::optional<TJfifDensity> Density = std::nullopt,
+                    bool Jfif = true);
     ~TJpegCompressor();
     TJpegCompressor(const TJpegCompressor&) = delete;
     TJpegCompressor& operator=(const TJpegCompressor&) = delete;

@@ -13,7 +13,12 @@ std::vector<uint8_t> EncodeJpeg(const TBitmap& Bitmap, int Quality, const TPictu
 {
     const int Width = Bitmap.Width();
     const int Height = Bitmap.Height();
-    TJpegCompressor Compressor(Width, Height, Quality, Metadata.Density);
+    // An EXIF block from a file without a JFIF marker (as cameras write them)
+    // comes first after the start of the picture, where it stood: some maker
+    // notes point into the file by offsets from its start (a preview, a
+    // camera's decision data), which a JFIF marker before it would shift.
+    const bool Jfif = Metadata.Exif.empty() || Metadata.Density.has_value();
+    TJpegCompressor Compressor(Width, Height, Quality, Metadata.Density, Jfif);
     Compressor.WriteMetadata(Metadata);
     if (Bitmap.BitsPerPixel() == 24) {
         // A 24-bit row already holds blue, green, red: libjpeg reads it in place.

@@ -300,9 +300,10 @@ TEST_F(BatchPhotos, DamagedExifIsAWarningAndThePictureIsTakenAsStored)
 TEST_F(BatchPhotos, MarkersPastAThousandAreSkippedWithOneWarning)
 {
     const TBytes Bytes = EncodeJpeg(Quarters(), 100, {MakeExif({}), {}});
-    // SOI, then JFIF's APP0 of 16 bytes, then the EXIF block's APP1.
-    ASSERT_EQ(Bytes[21], 0xE1);
-    const auto AfterExif = Bytes.begin() + 22 + (long(Bytes[22]) << 8 | Bytes[23]);
+    // SOI, then the EXIF block's APP1 (a file without a density has no JFIF
+    // marker before it).
+    ASSERT_EQ(Bytes[3], 0xE1);
+    const auto AfterExif = Bytes.begin() + 4 + (long(Bytes[4]) << 8 | Bytes[5]);
     TBytes Many(Bytes.begin(), AfterExif);
     for (int I = 0; I < 5000; ++I)
         Many.insert(Many.end(), {0xFF, 0xE1, 0x00, 0x02});

@@ -84,14 +84,23 @@ TEST(JpegMetadata, RoundTripKeepsTheProfileAndTheRewrittenExifBlock)
         EXPECT_EQ(D->size, 0u);
         EXPECT_EQ(D->ifd[EXIF_IFD_1]->count, 0u);
 
-        // JFIF first, then the EXIF block, then the profile in three pieces;
-        // without them the file is exactly the one written without metadata.
-        std::string Codes;
-        for (const TSegment& S : Segments(Jpeg))
-            if (S.Code >= 0xE0 && S.Code <= 0xEF)
-                Codes += "0123456789ABCDEF"[S.Code - 0xE0];
-        EXPECT_EQ(Codes, "01222");
-        EXPECT_TRUE(WithoutSegments(Jpeg, 0xE1, 0xE2) == EncodeJpeg(Tiny(), 90));
+        // The EXIF block first, where a camera puts it (there is no density,
+        // so no JFIF marker), then the profile in three pieces; with a
+        // density, JFIF first. Without them the file is exactly the one
+        // written without metadata.
+        const auto Codes = [](const TBytes& File) {
+            std::string Text;
+            for (const TSegment& S : Segments(File))
+                if (S.Code >= 0xE0 && S.Code <= 0xEF)
+                    Text += "0123456789ABCDEF"[S.Code - 0xE0];
+            return Text;
+        };
+        EXPECT_EQ(Codes(Jpeg), "1222");
+        EXPECT_TRUE(WithoutSegments(Jpeg, 0xE1, 0xE2) == WithoutSegments(EncodeJpeg(Tiny(), 90), 0xE0, 0xE0));
+        TPictureMetadata Dense = Written;
+        Dense.Density = TJfifDensity{};
+        EXPECT_EQ(Codes(EncodeJpeg(Tiny(), 90, Dense)), "01222");
+        EXPECT_TRUE(WithoutSegments(EncodeJpeg(Tiny(), 90, Dense), 0xE1, 0xE2) == EncodeJpeg(Tiny(), 90));
         EXPECT_TRUE(EncodeJpeg(Tiny(), 90, TPictureMetadata{}) == EncodeJpeg(Tiny(), 90));
     }
 }
@@ -209,7 +218,7 @@ TEST(JpegMetadata, ProfilePiecesThatDisagreeGiveNoProfile)
     }
     // The middle piece taken out.
     TBytes Missing = Jpeg;
-    const TSegment Middle = Segments(Jpeg)[3];
+    const TSegment Middle = Segments(Jpeg)[2];
     ASSERT_EQ(Middle.Start + 4, Pieces[1]);
     Missing.erase(Missing.begin() + long(Middle.Start), Missing.begin() + long(Middle.Start + Middle.Length));
     EXPECT_TRUE(ReadJpegMetadata(Missing).Icc.empty());
