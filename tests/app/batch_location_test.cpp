@@ -5,7 +5,6 @@
 // source as it was. Without the option the place stays.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -14,6 +13,7 @@
 #include "pictures/jpeg/jpeg_metadata.h"
 #include "tests/app/batch_program.h"
 #include "tests/support/camera_exif.h"
+#include "tests/support/exiftool.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/photo_markers.h"
 #include "tests/support/temp_folder.h"
@@ -40,41 +40,19 @@ TPictureMetadata Photo()
     return M;
 }
 
-// What `exiftool Options File` prints.
-std::string Exiftool(const std::string& Options, const fs::path& File)
-{
-    std::string Text;
-    FILE* Pipe = popen(("exiftool " + Options + " " + Quoted(File) + " 2>&1").c_str(), "r");
-    if (!Pipe)
-        return Text;
-    char Buffer[4096];
-    for (size_t N; (N = fread(Buffer, 1, sizeof Buffer, Pipe)) > 0;)
-        Text.append(Buffer, N);
-    pclose(Pipe);
-    return Text;
-}
-
 // The tags exiftool reads from File of the groups a photo's metadata lies
-// in, "Group:Tag" to the value, but for the written picture's sizes and the
-// thumbnail, which the result never carries.
-std::map<std::string, std::string> MetadataTags(const fs::path& File)
+// in, but for the written picture's sizes and the thumbnail, which the
+// result never carries.
+TExiftoolTags MetadataTags(const fs::path& File)
 {
-    std::map<std::string, std::string> Tags;
-    std::string Text = Exiftool("-args -G1 -a -n", File);
-    for (size_t P = 0, End; P < Text.size(); P = End + 1) {
-        End = Text.find('\n', P);
-        if (End == std::string::npos)
-            End = Text.size();
-        const std::string Line = Text.substr(P, End - P);
-        const size_t Colon = Line.find(':'), Eq = Line.find('=');
-        if (!Line.starts_with("-") || Colon == std::string::npos || Eq == std::string::npos)
-            continue;
-        const std::string Group = Line.substr(1, Colon - 1), Tag = Line.substr(Colon + 1, Eq - Colon - 1);
-        if (Group.starts_with("File") || Group == "System" || Group == "Composite" || Group == "JFIF" || Group == "IFD1" ||
-            Tag.find("ImageWidth") != std::string::npos || Tag.find("ImageHeight") != std::string::npos)
-            continue;
-        Tags[Group + ":" + Tag] = Line.substr(Eq + 1);
-    }
+    TExiftoolTags Tags = ExiftoolTags(File);
+    std::erase_if(Tags, [](const auto& Entry) {
+        const std::string& Name = Entry.first;
+        const std::string Group = Name.substr(0, Name.find(':'));
+        return Group.starts_with("File") || Group == "System" || Group == "Composite" || Group == "JFIF" ||
+               Group == "IFD1" || Name.find("ImageWidth") != std::string::npos ||
+               Name.find("ImageHeight") != std::string::npos;
+    });
     return Tags;
 }
 
@@ -110,7 +88,7 @@ TEST(BatchLocation, StripLocationKeepsEverythingButThePlace)
     ASSERT_EQ(Run.Status, 0) << Run.Err;
     EXPECT_EQ(Run.Err, "");
     const fs::path Result = In / "jpg" / "photo.jpg";
-    EXPECT_EQ(Exiftool("-gps:all -a", Result), "");
+    EXPECT_EQ(ExiftoolTags(Result, "-GPS:all"), TExiftoolTags{});
     std::map<std::string, std::string> Got = MetadataTags(Result);
     // The digest of the IPTC data, which would no longer match, goes; with it
     // goes exiftool's warning that it does not match (the fixture's is not

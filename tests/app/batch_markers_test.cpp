@@ -6,9 +6,7 @@
 // warning that names the file, and the picture and the rest are written.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 
@@ -20,6 +18,7 @@
 #include "tests/app/batch_program.h"
 #include "tests/support/corpus.h"
 #include "tests/support/exif_blocks.h"
+#include "tests/support/exiftool.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/photo_markers.h"
 #include "tests/support/temp_folder.h"
@@ -160,23 +159,6 @@ TEST_F(BatchMarkers, DamagedPartsAreWarningsAndTheRestIsKept)
     EXPECT_EQ(Picture.Bitmap().Width(), 32);
 }
 
-// What exiftool reads from File: "Group:Tag" (group by where it lies) to the
-// value, numbers as numbers.
-std::map<std::string, std::string> ExiftoolTags(const fs::path& File, const fs::path& Scratch)
-{
-    const fs::path Out = Scratch / "exiftool.txt";
-    const std::string Command = "exiftool -args -G1 -a -n " + Quoted(File) + " > " + Quoted(Out) + " 2>&1";
-    EXPECT_EQ(std::system(Command.c_str()), 0) << Command;
-    std::ifstream In(Out);
-    std::map<std::string, std::string> Tags;
-    for (std::string Line; std::getline(In, Line);) {
-        const size_t Eq = Line.find('=');
-        if (Line.starts_with("-") && Eq != std::string::npos)
-            Tags[Line.substr(1, Eq - 1)] = Line.substr(Eq + 1);
-    }
-    return Tags;
-}
-
 // A photo given its metadata by exiftool: exiftool reads every XMP, IPTC,
 // JFIF and comment value of it from the result, but the XMP sizes, which are
 // the result's; and it finds nothing to warn of.
@@ -194,12 +176,12 @@ TEST_F(BatchMarkers, ExiftoolReadsThePhotosMetadataFromTheResult)
                 K[Tag] = Value;
         return K;
     };
-    std::map<std::string, std::string> Want = Kept(ExiftoolTags(In() / "photo.jpg", Root.Path()));
+    std::map<std::string, std::string> Want = Kept(ExiftoolTags(In() / "photo.jpg"));
     ASSERT_EQ(Want["XMP-dc:Description"].size(), 79889u);
     ASSERT_EQ(Want["XMP-tiff:ImageWidth"], "99");
     Want["XMP-tiff:ImageWidth"] = Want["XMP-exif:ExifImageWidth"] = "50";
     Want["XMP-tiff:ImageHeight"] = Want["XMP-exif:ExifImageHeight"] = "38";
-    EXPECT_EQ(Kept(ExiftoolTags(In() / "jpg" / "photo.jpg", Root.Path())), Want);
+    EXPECT_EQ(Kept(ExiftoolTags(In() / "jpg" / "photo.jpg")), Want);
 }
 
 }  // namespace

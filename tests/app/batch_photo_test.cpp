@@ -6,11 +6,8 @@
 
 #include <libexif/exif-data.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "pictures/jpeg/exif_metadata.h"
 #include "tests/app/batch_program.h"
@@ -20,6 +17,7 @@
 #include "tests/support/camera_exif.h"
 #include "tests/support/corpus.h"
 #include "tests/support/exif_blocks.h"
+#include "tests/support/exiftool.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/netpbm.h"
 #include "tests/support/temp_folder.h"
@@ -227,29 +225,14 @@ TEST_F(BatchPhotos, KeepMetadataCopiesTheExifBlockWhateverTheMakerNote)
     }
 }
 
-// What exiftool reads from a file, tag by tag.
-std::string Exiftool(const fs::path& File)
+// Of Tags, those whose group starts with one of Groups.
+TExiftoolTags InGroups(const TExiftoolTags& Tags, std::initializer_list<std::string> Groups)
 {
-    std::string Text;
-    FILE* Pipe = popen(("exiftool -a -G1 -s -n " + Quoted(File)).c_str(), "r");
-    if (!Pipe)
-        return Text;
-    char Buffer[4096];
-    for (size_t N; (N = fread(Buffer, 1, sizeof Buffer, Pipe)) > 0;)
-        Text.append(Buffer, N);
-    pclose(Pipe);
-    return Text;
-}
-
-// The lines of exiftool's Text whose group starts with one of Groups.
-std::string Lines(const std::string& Text, std::initializer_list<std::string> Groups)
-{
-    std::istringstream In(Text);
-    std::string Kept;
-    for (std::string Line; std::getline(In, Line);)
+    TExiftoolTags Kept;
+    for (const auto& [Tag, Value] : Tags)
         for (const std::string& G : Groups)
-            if (Line.rfind("[" + G, 0) == 0)
-                Kept += Line + "\n";
+            if (Tag.starts_with(G))
+                Kept[Tag] = Value;
     return Kept;
 }
 
@@ -267,13 +250,13 @@ TEST_F(BatchPhotos, ExiftoolReadsTheSourcesMakerNotesFromEachResult)
     const TRun Run = RunBatchProgram("--keep-metadata --auto-orient --width 100 --height 100 " + Quoted(In()), Root.Path());
     ASSERT_EQ(Run.Status, 0) << Run.Err;
     for (const std::string& Name : Names) {
-        const std::string Source = Exiftool(In() / Name), Result = Exiftool(In() / "jpg" / Name);
-        const std::string Notes = Lines(Source, {"Canon", "Nikon", "Olympus"});
-        EXPECT_NE(std::count(Notes.begin(), Notes.end(), '\n'), 0) << Name << ":\n" << Source;
-        EXPECT_EQ(Lines(Result, {"Canon", "Nikon", "Olympus"}), Notes) << Name;
-        EXPECT_EQ(Lines(Result, {"ExifTool"}).find("Warning"), std::string::npos) << Name << ":\n" << Result;
-        EXPECT_NE(Lines(Result, {"IFD0"}).find("Orientation                     : 1"), std::string::npos) << Result;
-        EXPECT_EQ(Lines(Result, {"IFD1"}), "") << Name;
+        const TExiftoolTags Source = ExiftoolTags(In() / Name), Result = ExiftoolTags(In() / "jpg" / Name);
+        const TExiftoolTags Notes = InGroups(Source, {"Canon:", "Nikon:", "Olympus:"});
+        EXPECT_FALSE(Notes.empty()) << Name;
+        EXPECT_EQ(InGroups(Result, {"Canon:", "Nikon:", "Olympus:"}), Notes) << Name;
+        EXPECT_FALSE(Result.contains("ExifTool:Warning")) << Name << ": " << Result.at("ExifTool:Warning");
+        EXPECT_EQ(Result.at("IFD0:Orientation"), "1") << Name;
+        EXPECT_EQ(InGroups(Result, {"IFD1:"}), TExiftoolTags{}) << Name;
     }
 }
 
