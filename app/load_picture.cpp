@@ -9,7 +9,6 @@
 #include "app/result_size.h"
 #include "pictures/bitmap_rows.h"
 #include "pictures/colour/to_srgb.h"
-#include "pictures/jpeg/exif_metadata.h"
 #include "pictures/picture_file.h"
 #include "pixel/errors.h"
 #include "pixel/orient.h"
@@ -29,19 +28,19 @@ struct TFileMetadata {
 };
 
 // The orientation comes from the file's EXIF block, or else from the file's
-// own tags as its headers told them (a TIFF's Orientation tag). A HEIF
-// picture's EXIF block says 1: its reader has already turned it as the file
-// says.
+// own tags as its headers told them (a TIFF's Orientation tag), or else from
+// its XMP packet. A HEIF picture's metadata says 1: its reader has already
+// turned it as the file says.
 TFileMetadata ReadFileMetadata(TPictureFile& File, const std::optional<TPictureExtent>& Claimed, bool AutoOrient)
 {
     TFileMetadata Metadata;
     Metadata.Carried = ReadPictureMetadata(File.Bytes(), &Metadata.Warnings);
     if (AutoOrient) {
         std::string Warning;
-        Metadata.Orientation = ExifOrientation(Metadata.Carried.Exif, &Warning);
+        Metadata.Orientation = StoredOrientation(Metadata.Carried, &Warning);
         if (!Warning.empty())
             Metadata.Warnings.push_back(Warning);
-        else if (Metadata.Carried.Exif.empty() && Claimed)
+        else if (Metadata.Carried.Exif.empty() && Claimed && Claimed->Orientation != 1)
             Metadata.Orientation = Claimed->Orientation;
     }
     return Metadata;

@@ -44,3 +44,9 @@ struct TPictureMetadata {
     // user, to be told when the metadata is copied.
     std::vector<std::string> LeftOut{};
 };
+
+// The orientation Metadata gives the stored picture, as an EXIF value
+// (1..8): its EXIF block's, or where it has none, its XMP packet's
+// tiff:Orientation; 1 where neither tells. A damaged EXIF block gives 1, and
+// Warning, when given, receives why (see ExifOrientation).
+int StoredOrientation(const TPictureMetadata& Metadata, std::string* Warning = nullptr);

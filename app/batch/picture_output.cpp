@@ -6,7 +6,7 @@
 
 namespace {
 
-// The orientation a copied EXIF block gives the result: the source's while
+// The orientation copied metadata gives the result: the source's while
 // the result stands as the source was stored, 1 once the picture was turned
 // upright or turned or mirrored by the options, as viewers would otherwise
 // turn the result once more.
@@ -14,7 +14,7 @@ int OutputOrientation(const TPictureMetadata& Source, const TScaleOptions& Optio
 {
     if (Options.AutoOrient || Options.Rotation != 0 || Options.Flip || Options.Flop)
         return 1;
-    return ExifOrientation(Source.Exif, nullptr);
+    return StoredOrientation(Source);
 }
 
 }  // namespace

@@ -14,6 +14,11 @@
 // attribute or element); empty for none.
 std::optional<std::string> XmpExtensionGuid(std::string_view Packet);
 
+// The packet's tiff:Orientation (1..8, as attribute or element of plain
+// text); nothing where it has none or another value, and for a damaged
+// packet.
+std::optional<int> XmpOrientation(std::string_view Packet);
+
 // The packet made true to a written picture of Width x Height pixels that
 // stands as Orientation (1..8) says: tiff:Orientation, tiff:ImageWidth,
 // tiff:ImageLength, exif:PixelXDimension and exif:PixelYDimension set where

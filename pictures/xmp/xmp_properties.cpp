@@ -43,6 +43,21 @@ std::optional<std::string> XmpExtensionGuid(std::string_view Packet)
     return Guid;
 }
 
+std::optional<int> XmpOrientation(std::string_view Packet)
+{
+    const std::optional<TDocument> D = TDocument::Read(Packet);
+    if (!D)
+        return std::nullopt;
+    std::optional<int> Orientation;
+    ForEachProperty(*D, [&](TName Name, bool Plain, size_t Begin, size_t End, const Xmp::TEdit&) {
+        const std::string_view Value = Packet.substr(Begin, End - Begin);
+        if (Plain && !Orientation && Name.Ns == Xmp::TiffNs && Name.Local == "Orientation" && Value.size() == 1 &&
+            Value[0] >= '1' && Value[0] <= '8')
+            Orientation = Value[0] - '0';
+    });
+    return Orientation;
+}
+
 std::optional<std::string> XmpForOutput(std::string_view Packet, int Width, int Height, int Orientation)
 {
     const std::optional<TDocument> D = TDocument::Read(Packet);

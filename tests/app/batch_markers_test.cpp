@@ -72,10 +72,15 @@ protected:
     TTempFolder Root;
 };
 
+// A photo whose orientation only its XMP packet tells is turned upright by
+// it, as one whose EXIF block tells it too.
 TEST_F(BatchMarkers, KeepMetadataCarriesXmpIptcCommentsAndDensity)
 {
     const TPictureMetadata Source = Photo();
     WriteBytes(In() / "photo.jpg", EncodeJpeg(Tiny(64, 32), 95, Source));
+    TPictureMetadata XmpOnly = Source;
+    XmpOnly.Exif.clear();
+    WriteBytes(In() / "xmponly.jpg", EncodeJpeg(Tiny(64, 32), 95, XmpOnly));
     struct TCase {
         const char* Options;
         int Orientation, Width, Height;
@@ -90,21 +95,31 @@ TEST_F(BatchMarkers, KeepMetadataCarriesXmpIptcCommentsAndDensity)
                                          Root.Path());
         ASSERT_EQ(Run.Status, 0) << Run.Err;
         EXPECT_EQ(Run.Err, "");
-        const TPictureMetadata Got = ReadJpegMetadata(ReadBytes(In() / "jpg" / "photo.jpg"));
-        EXPECT_EQ(Got.Density, Source.Density);
-        const std::string W = std::to_string(C.Width), H = std::to_string(C.Height);
-        EXPECT_EQ(Got.Xmp, XmpPacket(" tiff:Orientation=\"" + std::to_string(C.Orientation) + "\" tiff:ImageWidth=\"" + W +
-                                         "\" tiff:ImageLength=\"" + H + "\" xmpNote:HasExtendedXMP=\"" + Guid + "\"",
-                                     "\n   <exif:PixelXDimension>" + W + "</exif:PixelXDimension>"
-                                     "\n   <exif:PixelYDimension>" + H + "</exif:PixelYDimension>"
-                                     "\n   <dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">Ladybird</rdf:li>"
-                                     "</rdf:Alt></dc:title>",
-                                     2000));  // the sizes take as many digits as the source's
-        EXPECT_EQ(Got.ExtendedXmp, Source.ExtendedXmp);
-        EXPECT_EQ(Got.ExtendedXmpGuid, Guid);
-        EXPECT_EQ(Got.Photoshop, Source.Photoshop);
-        EXPECT_EQ(Got.Comments, Source.Comments);
-        EXPECT_EQ(Got.LeftOut, std::vector<std::string>{});
+        for (const char* Name : {"photo.jpg", "xmponly.jpg"}) {
+            SCOPED_TRACE(Name);
+            const TPictureMetadata Got = ReadJpegMetadata(ReadBytes(In() / "jpg" / Name));
+            TPicture Written;
+            LoadPictureFile(Written, (In() / "jpg" / Name).string());
+            EXPECT_EQ(Written.Bitmap().Width(), C.Width);
+            EXPECT_EQ(Got.Density, Source.Density);
+            const std::string W = std::to_string(C.Width), H = std::to_string(C.Height);
+            EXPECT_EQ(Got.Xmp,
+                      XmpPacket(" tiff:Orientation=\"" + std::to_string(C.Orientation) + "\" tiff:ImageWidth=\"" + W +
+                                    "\" tiff:ImageLength=\"" + H + "\" xmpNote:HasExtendedXMP=\"" + Guid + "\"",
+                                "\n   <exif:PixelXDimension>" + W +
+                                    "</exif:PixelXDimension>"
+                                    "\n   <exif:PixelYDimension>" +
+                                    H +
+                                    "</exif:PixelYDimension>"
+                                    "\n   <dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">Ladybird</rdf:li>"
+                                    "</rdf:Alt></dc:title>",
+                                2000));  // the sizes take as many digits as the source's
+            EXPECT_EQ(Got.ExtendedXmp, Source.ExtendedXmp);
+            EXPECT_EQ(Got.ExtendedXmpGuid, Guid);
+            EXPECT_EQ(Got.Photoshop, Source.Photoshop);
+            EXPECT_EQ(Got.Comments, Source.Comments);
+            EXPECT_EQ(Got.LeftOut, std::vector<std::string>{});
+        }
     }
     // Without the option the result carries none of it.
     ASSERT_EQ(RunBatchProgram("--width 32 --height 32 --no-center " + Quoted(In()), Root.Path()).Status, 0);

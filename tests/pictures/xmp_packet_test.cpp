@@ -140,6 +140,18 @@ TEST(XmpPacket, TheExtensionGuidIsReadInEitherForm)
     EXPECT_EQ(XmpExtensionGuid("<x"), std::nullopt);
 }
 
+// The orientation is read in either form; a value that is not one is none.
+TEST(XmpPacket, TheOrientationIsReadInEitherForm)
+{
+    EXPECT_EQ(XmpOrientation(XmpPacket(" tiff:Orientation=\"6\"", "")), 6);
+    EXPECT_EQ(XmpOrientation(XmpPacket("", "<tiff:Orientation>8</tiff:Orientation>")), 8);
+    for (const char* Value : {"0", "9", "06", " 6", "six", ""})
+        EXPECT_EQ(XmpOrientation(XmpPacket(std::string(" tiff:Orientation=\"") + Value + "\"", "")), std::nullopt)
+            << Value;
+    // Another namespace's Orientation is not the picture's.
+    EXPECT_EQ(XmpOrientation(XmpPacket(" dc:Orientation=\"6\"", "")), std::nullopt);
+}
+
 // Each damaged packet gives nothing from any of the functions.
 TEST(XmpPacket, DamagedPacketsAreRefused)
 {
@@ -179,6 +191,7 @@ TEST(XmpPacket, DamagedPacketsAreRefused)
         EXPECT_EQ(XmpForOutput(Packet, 1, 1, 1), std::nullopt);
         EXPECT_EQ(XmpWithoutLocation(Packet), std::nullopt);
         EXPECT_EQ(XmpExtensionGuid(Packet), std::nullopt);
+        EXPECT_EQ(XmpOrientation(Packet), std::nullopt);
     }
     // A hundred levels are read.
     EXPECT_EQ(XmpWithoutLocation(Nested(100)), Nested(100));
