@@ -2,13 +2,15 @@
 // again with every input fuzzing ever found at fault: the bytes are loaded as
 // the window loads a selected file with the given extension (from memory, as
 // LoadPictureBytes reads them), turned into the engine's buffer and written
-// back as BMP. Every failure must be an error with a message; nothing may
-// crash, leak or hang.
+// back as BMP; a format with a metadata reader of its own reads their
+// metadata too (exercise_format_metadata.h). Every failure must be an error
+// with a message; nothing may crash, leak or hang.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "fuzz/exercise_format_metadata.h"
 #include "pictures/bitmap_rows.h"
 #include "pictures/bmp/bmp_codec.h"
 #include "pictures/gif/gif_canvas.h"
@@ -93,6 +95,7 @@ inline void ExerciseInput(const std::string& Extension, const uint8_t* Data, siz
     if ((Extension == "jpg" && JpegClaimsTooMuch(Data, Size)) || (Extension == "png" && PngClaimsTooMuch(Data, Size)) ||
         GifClaimsTooMuch(Data, Size) || TiffClaimsTooMuch(Data, Size))
         return;
+    ExerciseFormatMetadata(Extension, Data, Size);
     TPicture Picture;
     try {
         LoadPictureBytes(Picture, *PictureFormats().Find(Extension), {Data, Size});

@@ -17,19 +17,6 @@ constexpr uint8_t Signature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
 // 13 bytes of fields, and the chunk's CRC.
 constexpr size_t HeadBytes = sizeof Signature + 8 + 13 + 4;
 
-// libspng's own limits, set so that it refuses a side no picture of the
-// program could have before anything else is looked at: every picture is
-// made 24-bit for the engine, whose rows of 3 bytes a pixel (and of at least
-// 4 bytes) fit MaxPictureBytes. The area is checked by TBitmap::CheckSize.
-constexpr uint32_t MaxWidth = uint32_t(MaxPictureBytes / 3);
-constexpr uint32_t MaxHeight = uint32_t(MaxPictureBytes / 4);
-// No chunk but the image data's may be larger than 16 MiB, the room a picture
-// file has around its pixels (MaxPictureFileBytes); the program uses none
-// but the palette and the transparency (at most 768 bytes). The chunks
-// libspng keeps, metadata and the text it inflates, take at most 32 MiB,
-// so a small compressed text chunk cannot cost more than that.
-constexpr size_t MaxChunkBytes = size_t(16) << 20;
-constexpr size_t MaxKeptChunkBytes = size_t(32) << 20;
 // The zlib inflater's state and window, with room to spare.
 constexpr uint64_t InflateBytes = 64 << 10;
 
@@ -37,19 +24,6 @@ void Check(int Code)
 {
     if (Code != 0)
         ThrowPngReadError(Code);
-}
-
-TSpngContext OpenPng(std::span<const uint8_t> Bytes)
-{
-    if (!HoldsPngSignature(Bytes))
-        ThrowPngReadError(SPNG_ESIGNATURE);
-    // Checksums stay on (libspng's default): a damaged file is refused
-    // rather than shown with wrong pixels.
-    TSpngContext Context = NewSpngContext(0);
-    Check(spng_set_image_limits(Context.get(), MaxWidth, MaxHeight));
-    Check(spng_set_chunk_limits(Context.get(), MaxChunkBytes, MaxKeptChunkBytes));
-    Check(spng_set_png_buffer(Context.get(), Bytes.data(), Bytes.size()));
-    return Context;
 }
 
 // How a picture is decoded, and into which bitmap.
@@ -202,7 +176,7 @@ void ConvertRow(const uint8_t* Row, uint8_t* To, int Width, int Depth, const TLa
 
 TBitmap DecodePng(std::span<const uint8_t> Bytes, uint32_t Background)
 {
-    TSpngContext Owned = OpenPng(Bytes);
+    TSpngContext Owned = OpenPngData(Bytes);
     spng_ctx* Context = Owned.get();
     spng_ihdr Header{};
     Check(spng_get_ihdr(Context, &Header));
@@ -251,7 +225,7 @@ TPictureExtent ReadPngExtent(const TFileHead& Head)
 {
     uint8_t First[HeadBytes];
     const size_t Read = Head.Read(0, First);
-    TSpngContext Context = OpenPng({First, Read});
+    TSpngContext Context = OpenPngData({First, Read});
     spng_ihdr Header{};
     Check(spng_get_ihdr(Context.get(), &Header));
     // The header does not tell whether an 8-bit gray picture has a tRNS

@@ -2,7 +2,9 @@
 // as the program's exceptions.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 
 #include <spng.h>
 
@@ -14,6 +16,11 @@ using TSpngContext = std::unique_ptr<spng_ctx, TSpngFree>;
 // A new decoding context, or an encoding one with SPNG_CTX_ENCODER in Flags;
 // EOutOfMemory when libspng cannot make one.
 TSpngContext NewSpngContext(int Flags);
+
+// A decoding context for the PNG data in Bytes, which it reads in place,
+// with the program's limits on sides and on chunks set. Raises what
+// ThrowPngReadError raises for data that does not begin as PNG data.
+TSpngContext OpenPngData(std::span<const uint8_t> Bytes);
 
 // Raises the error of a libspng call that gave Code (not 0) while reading PNG
 // data: EPictureTooLarge for sides past the program's limits, EOutOfMemory
