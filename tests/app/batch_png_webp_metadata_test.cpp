@@ -12,7 +12,7 @@
 #include "pictures/picture.h"
 #include "pictures/picture_formats.h"
 #include "tests/app/batch_program.h"
-#include "tests/app/exiftool_tags.h"
+#include "tests/support/exiftool.h"
 #include "tests/support/corpus.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/icc_profiles.h"
@@ -151,8 +151,10 @@ TEST_F(BatchPngWebpMetadata, KeepMetadataCarriesEverythingIntoAJpegResult)
             EXPECT_EQ(Result["XMP-dc:Title"], C.Xmp ? "Ladybird" : "");
             EXPECT_EQ(Result["XMP-dc:Creator"], C.Xmp ? "A. Photographer" : "");
             EXPECT_EQ(Result["File:Comment"], C.Comment ? "Taken at dawn" : "");
-            EXPECT_EQ(Result["JFIF:XResolution"], C.Comment ? "30" : "1");
-            EXPECT_EQ(Result["JFIF:ResolutionUnit"], C.Comment ? "2" : "0");
+            // A density gives a JFIF marker; an EXIF block without one stands
+            // first, with no JFIF marker, as a camera writes it.
+            EXPECT_EQ(Result["JFIF:XResolution"], C.Comment ? "30" : "");
+            EXPECT_EQ(Result["JFIF:ResolutionUnit"], C.Comment ? "2" : "");
         }
         for (const char* File : Profiled) {
             const fs::path Result = In() / "jpg" / (fs::path(File).parent_path().string() + ".profiled.jpg");

@@ -74,8 +74,9 @@ TEST(PngWebpMetadata, FixturesGiveWhatTheirToolsWrote)
             EXPECT_EQ(M.Exif, CanonExif);
         }
         EXPECT_EQ(M.Icc.size(), C.IccBytes);
-        if (!M.Icc.empty())
+        if (!M.Icc.empty()) {
             EXPECT_EQ(std::string(M.Icc.begin() + 36, M.Icc.begin() + 40), "acsp");
+        }
         EXPECT_EQ(Contains(M.Xmp, "<rdf:li xml:lang='x-default'>Ladybird"), C.XmpTitle != nullptr) << M.Xmp;
         std::vector<std::string> Comments;
         for (const TBytes& Comment : M.Comments)
