@@ -18,6 +18,7 @@
 #include "pictures/picture.h"
 #include "pictures/xmp/xmp_packet.h"
 #include "tests/app/batch_program.h"
+#include "tests/app/exiftool_tags.h"
 #include "tests/support/corpus.h"
 #include "tests/support/exif_blocks.h"
 #include "tests/support/file_bytes.h"
@@ -158,23 +159,6 @@ TEST_F(BatchMarkers, DamagedPartsAreWarningsAndTheRestIsKept)
     TPicture Picture;
     LoadPictureFile(Picture, (In() / "jpg" / "bad.jpg").string());
     EXPECT_EQ(Picture.Bitmap().Width(), 32);
-}
-
-// What exiftool reads from File: "Group:Tag" (group by where it lies) to the
-// value, numbers as numbers.
-std::map<std::string, std::string> ExiftoolTags(const fs::path& File, const fs::path& Scratch)
-{
-    const fs::path Out = Scratch / "exiftool.txt";
-    const std::string Command = "exiftool -args -G1 -a -n " + Quoted(File) + " > " + Quoted(Out) + " 2>&1";
-    EXPECT_EQ(std::system(Command.c_str()), 0) << Command;
-    std::ifstream In(Out);
-    std::map<std::string, std::string> Tags;
-    for (std::string Line; std::getline(In, Line);) {
-        const size_t Eq = Line.find('=');
-        if (Line.starts_with("-") && Eq != std::string::npos)
-            Tags[Line.substr(1, Eq - 1)] = Line.substr(Eq + 1);
-    }
-    return Tags;
 }
 
 // A photo given its metadata by exiftool: exiftool reads every XMP, IPTC,
