@@ -13,9 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/exercise_format_metadata.h"
 #include "fuzz/exercise_input.h"
 #include "fuzz/exercise_jpeg_writer.h"
 #include "fuzz/exercise_metadata.h"
+#include "pictures/heif/heif_metadata.h"
+#include "pictures/tiff/tiff_metadata.h"
 
 namespace {
 
@@ -65,6 +68,23 @@ TEST(FuzzRegressions, MetadataOfEveryKeptInputAndCorpusFile)
         SCOPED_TRACE(Input.string());
         const std::vector<uint8_t> Data = ReadAll(Input);
         KelvaneFuzz::ExerciseMetadata(Data.data(), Data.size());
+    }
+}
+
+// The HEIF and TIFF fuzzers read their inputs' metadata too: the inputs
+// kept from both, and the corpus, go through both readers.
+TEST(FuzzRegressions, HeifAndTiffMetadataOfEveryKeptInputAndCorpusFile)
+{
+    const fs::path Kept = fs::path(KELVANE_SOURCE_DIR) / "fuzz" / "regressions";
+    std::vector<fs::path> Inputs = FilesUnder(KELVANE_TESTDATA);
+    for (const char* Target : {"heif", "tiff"})
+        for (const fs::path& Input : FilesUnder(Kept / Target))
+            Inputs.push_back(Input);
+    for (const fs::path& Input : Inputs) {
+        SCOPED_TRACE(Input.string());
+        const std::vector<uint8_t> Data = ReadAll(Input);
+        KelvaneFuzz::ExerciseFormatMetadata(ReadHeifMetadata, true, Data.data(), Data.size());
+        KelvaneFuzz::ExerciseFormatMetadata(ReadTiffMetadata, false, Data.data(), Data.size());
     }
 }
 
