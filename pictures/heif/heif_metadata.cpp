@@ -2,7 +2,6 @@
 
 #include <libheif/heif.h>
 
-#include <algorithm>
 #include <optional>
 #include <string_view>
 
