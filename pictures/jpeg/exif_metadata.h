@@ -18,6 +18,13 @@
 // *Warning is left alone otherwise.
 int ExifOrientation(std::span<const uint8_t> Exif, std::string* Warning);
 
+// The block, of the same length, with its Orientation set to 1 where it has
+// the tag (made one SHORT value where it was not), for a picture its reader
+// has already turned upright: the block then no longer asks for a turn, and
+// says so where it is copied. Unchanged without the tag; empty for an empty
+// or damaged block.
+std::vector<uint8_t> ExifUpright(std::span<const uint8_t> Exif);
+
 // The block for a picture of Width x Height pixels (both at least 1) whose
 // Orientation (1..8) the caller gives, of the same length, each change made
 // where the value stands: PixelXDimension and PixelYDimension, and ImageWidth

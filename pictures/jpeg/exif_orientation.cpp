@@ -28,3 +28,15 @@ int ExifOrientation(std::span<const uint8_t> Exif, std::string* Warning)
     }
     return Orientation;
 }
+
+std::vector<uint8_t> ExifUpright(std::span<const uint8_t> Exif)
+{
+    const TExifLayout Layout(Exif);
+    if (Exif.empty() || Layout.Damaged())
+        return {};
+    std::vector<uint8_t> Block(Exif.begin(), Exif.end());
+    for (const TExifEntry& E : Layout.Directory(TExifIfd::Ifd0).Entries)
+        if (E.Tag == ExifTagCode::Orientation)
+            Layout.SetNumber(Block, E, TiffShort, 1);
+    return Block;
+}

@@ -122,6 +122,36 @@ bool ArePhotoshopResources(std::span<const uint8_t> Resources)
     });
 }
 
+std::optional<std::vector<uint8_t>> PhotoshopWithIptc(std::span<const uint8_t> Resources, std::span<const uint8_t> Iptc)
+{
+    bool HoldsIptc = false;
+    size_t End = 0;
+    const bool Whole = ForEachResource(Resources, [&](const TResource& Res) {
+        HoldsIptc = HoldsIptc || Res.Id == IptcId;
+        End = Res.End;
+        return Res.Id != IptcId ||
+               ForEachDataset(Resources.subspan(Res.Data, Res.Length), [](size_t, int, int, size_t) {});
+    });
+    if (!Whole)
+        return std::nullopt;
+    if (HoldsIptc || Iptc.empty())
+        return std::vector<uint8_t>(Resources.begin(), Resources.end());
+    if (!ForEachDataset(Iptc, [](size_t, int, int, size_t) {}))
+        return std::nullopt;
+    // After the last resource, padded, and not after the zeros that may
+    // follow it.
+    std::vector<uint8_t> Out(Resources.begin(), Resources.begin() + ptrdiff_t(End));
+    if (Out.size() % 2)
+        Out.push_back(0);
+    const size_t LengthAt = Out.size() + 8;
+    Out.insert(Out.end(), {'8', 'B', 'I', 'M', uint8_t(IptcId >> 8), uint8_t(IptcId), 0, 0, 0, 0, 0, 0});
+    PutBigEndian32(Out, LengthAt, Iptc.size());
+    Out.insert(Out.end(), Iptc.begin(), Iptc.end());
+    if (Out.size() % 2)
+        Out.push_back(0);
+    return Out;
+}
+
 std::optional<std::vector<uint8_t>> PhotoshopWithoutLocation(std::span<const uint8_t> Resources)
 {
     std::vector<uint8_t> Out;

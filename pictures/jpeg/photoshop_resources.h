@@ -18,6 +18,14 @@
 // ends or followed by zero bytes only.
 bool ArePhotoshopResources(std::span<const uint8_t> Resources);
 
+// Resources with Iptc (IPTC datasets as they stand alone, in a TIFF's
+// IPTC-NAA tag) added as their IPTC resource, when they hold none; as they
+// are when they already do (Iptc then unread), or Iptc is empty. None for
+// resources ArePhotoshopResources refuses, and for Iptc that is not whole
+// datasets when it is added.
+std::optional<std::vector<uint8_t>> PhotoshopWithIptc(std::span<const uint8_t> Resources,
+                                                      std::span<const uint8_t> Iptc);
+
 // Resources without the IPTC datasets that tell where the photo was taken:
 // of record 2, the content location's code and name (2:26, 2:27), the city
 // (2:90), the sub-location (2:92), the province or state (2:95) and the

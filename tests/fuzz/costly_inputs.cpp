@@ -439,8 +439,11 @@ void ForEachCorpusMutant(const std::function<void(const TCostlyInput&)>& Visit)
         for (TMutant& M : AnyMutants(File, Random))
             Mutants.push_back(std::move(M));
         const std::string Source = fs::relative(Path, Corpus("")).string();
+        // HEIF and TIFF files are loaded with the photo options, which read
+        // their metadata too, through the same library with the same limits.
+        const bool Photo = Extension == "tif" || Extension == "heic" || Extension == "avif";
         for (TMutant& M : Mutants)
-            Visit({Source + ", " + M.Name, Extension, TCostlyInput::Bytes, std::move(M.Bytes), 0, ""});
+            Visit({Source + ", " + M.Name, Extension, TCostlyInput::Bytes, std::move(M.Bytes), 0, "", false, Photo});
     }
 }
 
@@ -635,6 +638,16 @@ std::vector<TCostlyInput> NamedCases()
     Inputs.push_back({"HEIC cut in its coded data", "heic", TCostlyInput::Bytes,
                       Cut(ReadBytes(Corpus("heif/ladybird_99x75.heic")), 3000), 0,
                       "The HEIF data is damaged: the file ends before its picture does"});
+    // The photo options read a HEIF or TIFF file's metadata before its
+    // picture, through the same library with the same limits: each such
+    // file is refused or written again with them, at no higher cost.
+    for (size_t I = 0, Count = Inputs.size(); I < Count; ++I)
+        if (Inputs[I].Extension == "tif" || Inputs[I].Extension == "heic") {
+            TCostlyInput WithPhoto = Inputs[I];
+            WithPhoto.Name += ", with the photo options";
+            WithPhoto.Photo = true;
+            Inputs.push_back(std::move(WithPhoto));
+        }
     // Metadata read with the photo options: a colour profile converted to
     // sRGB and XMP packets parsed, each at the most a file can carry.
     const std::vector<uint8_t> Photo = ReadBytes(Corpus("jpeg/c420_ladybird_96x60.jpg"));

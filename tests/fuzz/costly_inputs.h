@@ -27,14 +27,16 @@ struct TCostlyInput {
 
 // Hands each picture file of the corpus to Visit with its header's sizes set
 // to extremes, cut short, and with bytes changed at places drawn from a fixed
-// seed; one file's mutants at a time, so that few are held at once.
+// seed; one file's mutants at a time, so that few are held at once. HEIF
+// and TIFF mutants are loaded with the photo options.
 void ForEachCorpusMutant(const std::function<void(const TCostlyInput&)>& Visit);
 
 // The small files that once claimed huge pictures, files with data enough for
 // pictures too large to work on, a file larger than any picture file,
 // /dev/zero in a picture file's place, files that claim the largest picture
 // their data lets them, a file of more scans than the limit, and one of very
-// many metadata markers.
+// many metadata markers; the HEIF and TIFF files among them both with and
+// without the photo options.
 std::vector<TCostlyInput> NamedCases();
 
 // Puts Input at Path, whose name ends in its extension.
