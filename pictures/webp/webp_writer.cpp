@@ -115,7 +115,7 @@ std::vector<uint8_t> WithMetadata(std::span<const uint8_t> Picture, const TPictu
 
 }  // namespace
 
-void WriteWebpFile(const TBitmap& Bitmap, const std::string& FileName, int Quality, const TPictureMetadata& Metadata)
+std::vector<uint8_t> EncodeWebp(const TBitmap& Bitmap, int Quality, const TPictureMetadata& Metadata)
 {
     if (Bitmap.Empty())
         throw EInvalidGraphic("There is no picture to write");
@@ -139,6 +139,11 @@ void WriteWebpFile(const TBitmap& Bitmap, const std::string& FileName, int Quali
         ThrowEncodingError(Encoding.Picture.error_code, Bitmap);
     const std::span<const uint8_t> Simple{Encoding.Writer.mem, Encoding.Writer.size};
     if (Metadata.Icc.empty() && ExifTiffData(Metadata.Exif).empty() && Metadata.Xmp.empty())
-        return WriteFileAtomically(FileName, Simple);
-    WriteFileAtomically(FileName, WithMetadata(Simple, Metadata));
+        return std::vector<uint8_t>(Simple.begin(), Simple.end());
+    return WithMetadata(Simple, Metadata);
+}
+
+void WriteWebpFile(const TBitmap& Bitmap, const std::string& FileName, int Quality, const TPictureMetadata& Metadata)
+{
+    WriteFileAtomically(FileName, EncodeWebp(Bitmap, Quality, Metadata));
 }

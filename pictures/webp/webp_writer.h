@@ -1,7 +1,9 @@
 // Writing a bitmap as a lossy WebP file.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "pictures/bitmap.h"
 #include "pictures/picture_metadata.h"
@@ -22,3 +24,6 @@
 // of the three the file is the simple format's, as it always was.
 void WriteWebpFile(const TBitmap& Picture, const std::string& FileName, int Quality,
                    const TPictureMetadata& Metadata = {});
+
+// The bytes WriteWebpFile writes; raises as it does, but never EFCreateError.
+std::vector<uint8_t> EncodeWebp(const TBitmap& Picture, int Quality, const TPictureMetadata& Metadata = {});
