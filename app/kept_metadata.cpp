@@ -1,5 +1,7 @@
 #include "app/kept_metadata.h"
 
+#include <limits>
+
 #include "pictures/jpeg/exif_metadata.h"
 #include "pictures/jpeg/jpeg_markers_for_output.h"
 
@@ -43,7 +45,9 @@ TPictureMetadata KeptMetadata(const TPictureMetadata& Source, TResultFormat Form
         return Kept;
     const int Orientation = OutputOrientation(Source, Options);
     if (CopiesMetadata(Options)) {
-        Kept = MarkersForOutput(Source, Width, Height, Orientation, Warnings);
+        // Only a JPEG result's packet must fit one marker.
+        Kept = MarkersForOutput(Source, Width, Height, Orientation, Warnings,
+                                Format == TResultFormat::Jpeg ? MaxXmpBytes : std::numeric_limits<size_t>::max());
         if (Options.StripLocation) {
             RemoveXmpLocation(Kept, Warnings);
             RemoveIptcLocation(Kept);

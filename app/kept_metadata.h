@@ -18,8 +18,9 @@
 // - with KeepMetadata or StripLocation (CopiesMetadata), also the EXIF block
 //   with its sizes and orientation those of the written picture and no
 //   thumbnail (see ExifForOutput), and the XMP packet made true to the
-//   written picture (see MarkersForOutput); with StripLocation both without
-//   where the photo was taken;
+//   written picture (see MarkersForOutput; for a JPEG result no larger than
+//   one marker holds); with StripLocation both without where the photo was
+//   taken;
 // - a JPEG result, also the packet's extension, the Photoshop resources (the
 //   IPTC data, without its location fields with StripLocation), the comments
 //   and the density;
