@@ -59,11 +59,13 @@ spng_plte PaletteOf(const TBitmap& Picture)
 // The pHYs chunk of a JFIF density: pixels per inch or per centimetre in
 // pixels per metre, rounded (an inch is 0.0254 m, so N per inch are
 // N * 5000 / 127 per metre); a density of the pixels' aspect alone in no
-// unit, as both formats give it. None for a density of 0 pixels, or of a unit
-// JFIF does not know.
+// unit, as both formats give it. None for square pixels of no unit, which
+// tell nothing a PNG file without the chunk does not (libjpeg writes 1:1 into
+// every JFIF marker), for a density of 0 pixels, or of a unit JFIF does not
+// know.
 std::optional<spng_phys> PhysOf(const TJfifDensity& Density)
 {
-    if (Density.X == 0 || Density.Y == 0)
+    if (Density.X == 0 || Density.Y == 0 || (Density.Unit == 0 && Density.X == Density.Y))
         return std::nullopt;
     const auto PerMetre = [&](uint32_t N) { return Density.Unit == 1 ? (N * 5000 + 63) / 127 : N * 100; };
     switch (Density.Unit) {

@@ -19,11 +19,11 @@
 // "XML:com.adobe.xmp" (a packet holding a NUL, which is no XML, is left
 // out), a density of pixels per inch or centimetre as a pHYs chunk in pixels
 // per metre (rounded; a density of the pixels' aspect alone as a pHYs chunk
-// of no unit), and each comment as a tEXt chunk of keyword "Comment" - but
-// one that tEXt cannot hold (a byte that is no printable Latin-1 character
-// or line feed), which is left out. The extended XMP and the Photoshop
-// resources have no place in a PNG file and are never written. Without
-// metadata the file is as it always was.
+// of no unit, but for square pixels), and each comment as a tEXt chunk of
+// keyword "Comment" - but one that tEXt cannot hold (a byte that is no
+// printable Latin-1 character or line feed), which is left out. The extended
+// XMP and the Photoshop resources have no place in a PNG file and are never
+// written. Without metadata the file is as it always was.
 std::vector<uint8_t> EncodePng(const TBitmap& Picture, const TPictureMetadata& Metadata = {});
 
 // Writes EncodePng(Picture, Metadata) atomically: a failed write leaves what

@@ -125,7 +125,7 @@ TEST(PngMetadataWrite, EveryPartAPngHoldsIsReadBack)
 }
 
 // The density: per inch and per centimetre in pixels per metre, the pixels'
-// aspect alone in no unit, what does not convert left out.
+// aspect alone in no unit, what does not convert or says nothing left out.
 TEST(PngMetadataWrite, DensityBecomesPixelsPerMetre)
 {
     struct TCase {
@@ -138,6 +138,7 @@ TEST(PngMetadataWrite, DensityBecomesPixelsPerMetre)
         {{1, 96, 300}, true, {3780, 11811, 1}}, // 3779.5, 11811.02
         {{2, 100, 50}, true, {10000, 5000, 1}},
         {{0, 2, 3}, true, {2, 3, 0}},
+        {{0, 1, 1}, false, {}},  // square pixels: as without the chunk
         {{1, 0, 72}, false, {}},
         {{3, 72, 72}, false, {}},
     };
