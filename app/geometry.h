@@ -27,7 +27,7 @@ struct TScaleOptions {
     // kelvane-batch's alone; the window leaves them off.
     bool AutoOrient = false;    // a JPEG's EXIF orientation or a TIFF's Orientation tag is applied to the loaded picture
     bool ShrinkOnly = false;    // the result is never larger than the source in either direction
-    bool KeepMetadata = false;  // a JPEG result carries the JPEG source's EXIF data and colour profile
+    bool KeepMetadata = false;  // a result carries the source's metadata (see KeptMetadata)
     // A JPEG picture far larger than its file is read as any other (a trusted
     // file); otherwise it is refused before it is decoded.
     bool LargeJpeg = false;
@@ -37,7 +37,7 @@ struct TScaleOptions {
     // The colour, 0xRRGGBB, that a picture's transparent pixels are laid over.
     int Background = 0xFFFFFF;
     // kelvane-batch's alone, of a JPEG source's colour profile: KeepProfile
-    // carries the profile alone into a JPEG result (KeepMetadata carries it
+    // carries the profile alone into a result (KeepMetadata carries it
     // too); ToSrgb converts the pixels from the profile to sRGB before scaling,
     // and no result carries the profile then.
     bool KeepProfile = false;
@@ -48,9 +48,9 @@ struct TScaleOptions {
     bool StripLocation = false;
 };
 
-// Whether a JPEG result carries the source's metadata (EXIF, XMP, IPTC,
-// comments, density and the profile): with KeepMetadata, and with
-// StripLocation, which implies it.
+// Whether a result carries the source's metadata (EXIF, XMP, IPTC, comments,
+// density and the profile, as far as its format holds them): with
+// KeepMetadata, and with StripLocation, which implies it.
 constexpr bool CopiesMetadata(const TScaleOptions& Options)
 {
     return Options.KeepMetadata || Options.StripLocation;

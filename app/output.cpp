@@ -100,8 +100,8 @@ void MakePictureIn(TPicture& Preview, const std::string& Folder, const std::stri
             if (!Bitmap)
                 throw EInvalidGraphic("There is no picture to write");
             if (Format == TResultFormat::Png)
-                return WritePngFile(*Bitmap, Path);
-            return WriteWebpFile(*Bitmap, Path, Quality);
+                return WritePngFile(*Bitmap, Path, Metadata);
+            return WriteWebpFile(*Bitmap, Path, Quality, Metadata);
         }
         }
     } catch (const EInvalidGraphic& Error) {

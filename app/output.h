@@ -38,7 +38,8 @@ void MakePicture(TPicture& Preview, const std::string& ListFolder, const std::st
 // The same with the picture ListFolder/FileName as the only source.
 void MakePicture(TPicture& Preview, const std::string& ListFolder, const std::string& FileName,
                  TResultFormat Format, int Quality);
-// The same into Folder instead of the list folder's subfolder; a JPEG file
-// carries Metadata.
+// The same into Folder instead of the list folder's subfolder; a JPEG, PNG
+// or WebP file carries what its format holds of Metadata (see KeptMetadata
+// for what that is), a BMP file none of it.
 void MakePictureIn(TPicture& Preview, const std::string& Folder, const std::string& FileName, TResultFormat Format,
                    int Quality, const TSourceFiles& Sources, const TPictureMetadata& Metadata = {});

@@ -4,13 +4,14 @@
 // itself taken as an EXIF block, are read for their orientation, copied for a
 // written picture and copied without their location, each copy as long as
 // the block and as sound; the copy and the profile are written into a JPEG
-// file, which must give them back unchanged. The profile, and the input
-// itself taken as a profile, convert a few pixels to sRGB or leave them as
-// they were with a warning. The other markers are taken over for a written
-// picture (the XMP packet made true to it, damaged parts left out) and
-// written and read back likewise, then have their place removed; so does the
-// input itself taken as an XMP packet and as Photoshop resources. Bad data
-// raises nothing; nothing may crash, leak or hang.
+// file, which must give them back unchanged, and into a PNG and a WebP file,
+// which must give back what they hold. The profile, and the input itself
+// taken as a profile, convert a few pixels to sRGB or leave them as they were
+// with a warning. The other markers are taken over for a written picture (the
+// XMP packet made true to it, damaged parts left out) and written and read
+// back likewise, into all three formats, then have their place removed; so
+// does the input itself taken as an XMP packet and as Photoshop resources.
+// Bad data raises nothing; nothing may crash, leak or hang.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,7 @@
 
 #include "fuzz/require.h"
 #include "fuzz/exercise_colour.h"
+#include "fuzz/exercise_result_metadata.h"
 #include "fuzz/exercise_xmp.h"
 #include "pictures/jpeg/exif_metadata.h"
 #include "pictures/jpeg/jpeg_codec.h"
@@ -56,6 +58,7 @@ inline void ExerciseExif(std::span<const uint8_t> Exif, const std::vector<uint8_
     }
     if (Written.Exif.empty() && Written.Icc.empty())
         return;
+    ExerciseResultMetadata(OnePixel(), Written);
     const TPictureMetadata Back = ReadJpegMetadata(EncodeJpeg(OnePixel(), 50, Written));
     Require(Back.Exif == Written.Exif && Back.Icc == Written.Icc);
 }
@@ -68,6 +71,7 @@ inline void ExerciseMarkers(const TPictureMetadata& Read)
     // What is not taken over is said.
     Require(Kept.Xmp.size() > 0 || Read.Xmp.empty() || !Warnings.empty());
     Require(Kept.Photoshop == Read.Photoshop || !Warnings.empty());
+    ExerciseResultMetadata(OnePixel(), Kept);
     const TPictureMetadata Back = ReadJpegMetadata(EncodeJpeg(OnePixel(), 50, Kept));
     Require(Back.Xmp == Kept.Xmp && Back.ExtendedXmp == Kept.ExtendedXmp &&
             Back.ExtendedXmpGuid == Kept.ExtendedXmpGuid && Back.Photoshop == Kept.Photoshop &&

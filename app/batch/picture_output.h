@@ -10,12 +10,9 @@
 #include "pictures/jpeg/jpeg_metadata.h"
 #include "pictures/picture.h"
 
-// Source: what the picture's file carries beside its pixels, which a JPEG
-// result takes over: the EXIF block and the other metadata markers with
-// KeepMetadata (with StripLocation too, without the GPS data and the XMP and
-// IPTC location fields), the colour profile with either or KeepProfile -
-// never with ToSrgb, whose pixels are no longer in the profile's space. A
-// result that would replace one of Sources, the run's pictures, is not
-// written (EPictureNotWritten).
+// Source: what the picture's file carries beside its pixels, of which the
+// result takes over what KeptMetadata says, with a warning naming the
+// picture for each part left out. A result that would replace one of
+// Sources, the run's pictures, is not written (EPictureNotWritten).
 void WriteBatchPicture(TPicture& Preview, const TPictureMetadata& Source, const TBatchPicture& Picture,
                        const TScaleOptions& Options, const TSourceFiles& Sources, TProgressDisplay& Display);

@@ -8,8 +8,8 @@
 namespace {
 
 // Sets Kept's packet and extension from Source's, or says why not.
-void KeepXmp(const TPictureMetadata& Source, int Width, int Height, int Orientation, TPictureMetadata& Kept,
-             std::vector<std::string>& Warnings)
+void KeepXmp(const TPictureMetadata& Source, int Width, int Height, int Orientation, size_t MaxXmp,
+             TPictureMetadata& Kept, std::vector<std::string>& Warnings)
 {
     if (Source.Xmp.empty())
         return;
@@ -18,7 +18,7 @@ void KeepXmp(const TPictureMetadata& Source, int Width, int Height, int Orientat
         Warnings.push_back("damaged XMP data; not copied");
         return;
     }
-    if (Packet->size() > MaxXmpBytes) {
+    if (Packet->size() > MaxXmp) {
         Warnings.push_back("XMP data too large for its marker once made true to the result; not copied");
         return;
     }
@@ -39,12 +39,12 @@ void KeepXmp(const TPictureMetadata& Source, int Width, int Height, int Orientat
 }  // namespace
 
 TPictureMetadata MarkersForOutput(const TPictureMetadata& Source, int Width, int Height, int Orientation,
-                               std::vector<std::string>& Warnings)
+                               std::vector<std::string>& Warnings, size_t MaxXmp)
 {
     TPictureMetadata Kept;
     Warnings.insert(Warnings.end(), Source.LeftOut.begin(), Source.LeftOut.end());
     Kept.Density = Source.Density;
-    KeepXmp(Source, Width, Height, Orientation, Kept, Warnings);
+    KeepXmp(Source, Width, Height, Orientation, MaxXmp, Kept, Warnings);
     std::vector<uint8_t> Joined;
     for (const std::vector<uint8_t>& Resources : Source.Photoshop)
         Joined.insert(Joined.end(), Resources.begin(), Resources.end());

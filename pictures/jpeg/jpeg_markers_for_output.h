@@ -2,6 +2,7 @@
 // beside its EXIF block and colour profile.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,13 +13,14 @@
 // Photoshop resources as they are, and the XMP packet made true to the
 // written picture (see XmpForOutput), with its extension as it is. Exif and
 // Icc are left empty, for the caller. A damaged packet is left out with its
-// extension, and so is one that no longer fits its marker once made true;
+// extension, and so is one larger than MaxXmp once made true (a JPEG
+// result's marker; other results have no such limit);
 // damaged Photoshop resources are left out; an extension that tells of the
 // picture's size or orientation is left out, as changing it would give it
 // another GUID. Warnings receives a line for each part left out, in words
 // for the user, those of Source.LeftOut first. Raises bad_alloc only.
 TPictureMetadata MarkersForOutput(const TPictureMetadata& Source, int Width, int Height, int Orientation,
-                               std::vector<std::string>& Warnings);
+                               std::vector<std::string>& Warnings, size_t MaxXmp = MaxXmpBytes);
 
 // Kept, as MarkersForOutput gives it, without where the photo was taken: its
 // XMP packet without the fields XmpWithoutLocation removes; its extension,

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <span>
+#include <string>
 
 #include "pictures/atomic_write.h"
 #include "pictures/bitmap_rows.h"
 #include "pictures/errors.h"
+#include "pictures/exif_payload.h"
 #include "pictures/png/spng_context.h"
 
 namespace {
@@ -52,13 +56,88 @@ spng_plte PaletteOf(const TBitmap& Picture)
     return Palette;
 }
 
+// The pHYs chunk of a JFIF density: pixels per inch or per centimetre in
+// pixels per metre, rounded (an inch is 0.0254 m, so N per inch are
+// N * 5000 / 127 per metre); a density of the pixels' aspect alone in no
+// unit, as both formats give it. None for square pixels of no unit, which
+// tell nothing a PNG file without the chunk does not (libjpeg writes 1:1 into
+// every JFIF marker), for a density of 0 pixels, or of a unit JFIF does not
+// know.
+std::optional<spng_phys> PhysOf(const TJfifDensity& Density)
+{
+    if (Density.X == 0 || Density.Y == 0 || (Density.Unit == 0 && Density.X == Density.Y))
+        return std::nullopt;
+    const auto PerMetre = [&](uint32_t N) { return Density.Unit == 1 ? (N * 5000 + 63) / 127 : N * 100; };
+    switch (Density.Unit) {
+    case 0: return spng_phys{Density.X, Density.Y, 0};
+    case 1:
+    case 2: return spng_phys{PerMetre(Density.X), PerMetre(Density.Y), 1};
+    default: return std::nullopt;
+    }
+}
+
+// Whether a tEXt chunk can hold Text as it stands: printable Latin-1 and line
+// feeds, nothing else, and not empty (libspng's own rule).
+bool FitsTextChunk(const std::vector<uint8_t>& Text)
+{
+    return !Text.empty() && std::all_of(Text.begin(), Text.end(), [](uint8_t C) {
+        return (C >= 32 && C <= 126) || C >= 161 || C == '\n';
+    });
+}
+
+// libspng keeps pointers to the chunks' data, which it only reads, until the
+// file is written; Metadata outlives the encoding.
+char* Chars(const void* Data)
+{
+    return static_cast<char*>(const_cast<void*>(Data));
+}
+
+// The texts of a file's text chunks, each closed by a NUL: libspng takes a
+// text's length from it, whatever length it is given.
+struct TPngTexts {
+    std::vector<std::string> Comments;
+    std::vector<spng_text> Chunks;
+};
+
+// Gives Context the chunks of Metadata a PNG file holds (see EncodePng);
+// Texts holds the text chunks until the file is written.
+void SetMetadata(spng_ctx* Context, const TPictureMetadata& Metadata, TPngTexts& Texts)
+{
+    if (const std::span<const uint8_t> Tiff = ExifTiffData(Metadata.Exif); !Tiff.empty()) {
+        spng_exif Exif{Tiff.size(), Chars(Tiff.data())};
+        // libspng refuses a block without a TIFF header, which is so left
+        // out; a refused block is not stored.
+        spng_set_exif(Context, &Exif);
+    }
+    if (!Metadata.Icc.empty()) {
+        spng_iccp Iccp{"ICC Profile", Metadata.Icc.size(), Chars(Metadata.Icc.data())};
+        Check(spng_set_iccp(Context, &Iccp));
+    }
+    if (Metadata.Density)
+        if (std::optional<spng_phys> Phys = PhysOf(*Metadata.Density))
+            Check(spng_set_phys(Context, &*Phys));
+    static char NoText[] = "";
+    // A packet is XML, which holds no NUL: one with a NUL, which libspng
+    // would cut there, is left out.
+    if (!Metadata.Xmp.empty() && Metadata.Xmp.find('\0') == std::string::npos)
+        Texts.Chunks.push_back(spng_text{"XML:com.adobe.xmp", SPNG_ITXT, Metadata.Xmp.size(), Chars(Metadata.Xmp.c_str()),
+                                         0, 0, NoText, NoText});
+    for (const std::vector<uint8_t>& Comment : Metadata.Comments)
+        if (FitsTextChunk(Comment))
+            Texts.Comments.emplace_back(Comment.begin(), Comment.end());
+    for (const std::string& Comment : Texts.Comments)
+        Texts.Chunks.push_back(spng_text{"Comment", SPNG_TEXT, Comment.size(), Chars(Comment.c_str()), 0, 0, nullptr, nullptr});
+    if (!Texts.Chunks.empty())
+        Check(spng_set_text(Context, Texts.Chunks.data(), uint32_t(Texts.Chunks.size())));
+}
+
 struct TFreeBuffer {
     void operator()(void* Buffer) const { std::free(Buffer); }
 };
 
 }  // namespace
 
-std::vector<uint8_t> EncodePng(const TBitmap& Picture)
+std::vector<uint8_t> EncodePng(const TBitmap& Picture, const TPictureMetadata& Metadata)
 {
     if (Picture.Empty())
         throw EInvalidGraphic("There is no picture to write");
@@ -78,6 +157,8 @@ std::vector<uint8_t> EncodePng(const TBitmap& Picture)
         spng_plte Plte = PaletteOf(Picture);
         Check(spng_set_plte(Context, &Plte));
     }
+    TPngTexts Texts;
+    SetMetadata(Context, Metadata, Texts);
     Check(spng_encode_image(Context, nullptr, 0, SPNG_FMT_PNG, SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE));
     if (Palette) {
         // BMP and PNG rows both hold packed indices from the highest bits
@@ -109,8 +190,8 @@ std::vector<uint8_t> EncodePng(const TBitmap& Picture)
     return std::vector<uint8_t>(Bytes, Bytes + Size);
 }
 
-void WritePngFile(const TBitmap& Picture, const std::string& FileName)
+void WritePngFile(const TBitmap& Picture, const std::string& FileName, const TPictureMetadata& Metadata)
 {
-    const std::vector<uint8_t> Bytes = EncodePng(Picture);
+    const std::vector<uint8_t> Bytes = EncodePng(Picture, Metadata);
     WriteFileAtomically(FileName, Bytes);
 }

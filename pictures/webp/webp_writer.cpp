@@ -1,14 +1,17 @@
 #include "pictures/webp/webp_writer.h"
 
 #include <webp/encode.h>
+#include <webp/mux.h>
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "pictures/atomic_write.h"
 #include "pictures/bitmap_rows.h"
 #include "pictures/errors.h"
+#include "pictures/exif_payload.h"
 #include "pixel/errors.h"
 
 namespace {
@@ -69,9 +72,50 @@ bool ImportPixels(const TBitmap& Bitmap, WebPPicture& Picture)
     return WebPPictureImportBGR(&Picture, reinterpret_cast<const uint8_t*>(Copy.data()), int(Stride));
 }
 
+void CheckMux(WebPMuxError Error)
+{
+    if (Error == WEBP_MUX_MEMORY_ERROR)
+        throw EOutOfMemory();
+    if (Error != WEBP_MUX_OK)
+        throw EInvalidGraphic("The WebP file's metadata could not be written (libwebpmux error " +
+                              std::to_string(int(Error)) + ")");
+}
+
+struct TMuxDelete {
+    void operator()(WebPMux* Mux) const { WebPMuxDelete(Mux); }
+};
+
+// The file of the simple format Picture with the chunks of Metadata a WebP
+// file holds (see WriteWebpFile), which make it one of the extended format;
+// libwebpmux orders the chunks and sets the header's flags. Nothing is copied
+// before the assembly, which copies it all.
+std::vector<uint8_t> WithMetadata(std::span<const uint8_t> Picture, const TPictureMetadata& Metadata)
+{
+    const WebPData Whole{Picture.data(), Picture.size()};
+    const std::unique_ptr<WebPMux, TMuxDelete> Mux(WebPMuxCreate(&Whole, 0));
+    if (!Mux)
+        throw EOutOfMemory();
+    const auto Set = [&](const char* Chunk, std::span<const uint8_t> Data) {
+        const WebPData Part{Data.data(), Data.size()};
+        if (!Data.empty())
+            CheckMux(WebPMuxSetChunk(Mux.get(), Chunk, &Part, 0));
+    };
+    Set("ICCP", Metadata.Icc);
+    Set("EXIF", ExifTiffData(Metadata.Exif));
+    Set("XMP ", {reinterpret_cast<const uint8_t*>(Metadata.Xmp.data()), Metadata.Xmp.size()});
+    WebPData Assembled{};
+    const WebPMuxError Error = WebPMuxAssemble(Mux.get(), &Assembled);
+    std::vector<uint8_t> Bytes;
+    if (Error == WEBP_MUX_OK)
+        Bytes.assign(Assembled.bytes, Assembled.bytes + Assembled.size);
+    WebPDataClear(&Assembled);
+    CheckMux(Error);
+    return Bytes;
+}
+
 }  // namespace
 
-void WriteWebpFile(const TBitmap& Bitmap, const std::string& FileName, int Quality)
+std::vector<uint8_t> EncodeWebp(const TBitmap& Bitmap, int Quality, const TPictureMetadata& Metadata)
 {
     if (Bitmap.Empty())
         throw EInvalidGraphic("There is no picture to write");
@@ -93,5 +137,13 @@ void WriteWebpFile(const TBitmap& Bitmap, const std::string& FileName, int Quali
         ThrowEncodingError(Encoding.Picture.error_code, Bitmap);
     if (!WebPEncode(&Config, &Encoding.Picture))
         ThrowEncodingError(Encoding.Picture.error_code, Bitmap);
-    WriteFileAtomically(FileName, {Encoding.Writer.mem, Encoding.Writer.size});
+    const std::span<const uint8_t> Simple{Encoding.Writer.mem, Encoding.Writer.size};
+    if (Metadata.Icc.empty() && ExifTiffData(Metadata.Exif).empty() && Metadata.Xmp.empty())
+        return std::vector<uint8_t>(Simple.begin(), Simple.end());
+    return WithMetadata(Simple, Metadata);
+}
+
+void WriteWebpFile(const TBitmap& Bitmap, const std::string& FileName, int Quality, const TPictureMetadata& Metadata)
+{
+    WriteFileAtomically(FileName, EncodeWebp(Bitmap, Quality, Metadata));
 }

@@ -41,7 +41,7 @@ echo "Depends: $depends"
 # (Searches below read here-strings, not pipes: `grep -q` leaving a pipe early
 # would make its writer fail under pipefail and turn a match into a miss.)
 depnames=$(tr ',|' '\n\n' <<<"$depends" | sed -e 's/(.*)//' -e 's/[[:space:]]//g' -e '/^$/d')
-for lib in libc6 libstdc++6 libjpeg62-turbo libspng0 libwebp7 libwebpdemux2 libgif7 libtiff6 libheif1 liblcms2-2 libqt6core6 libqt6gui6 libqt6widgets6; do
+for lib in libc6 libstdc++6 libjpeg62-turbo libspng0 libwebp7 libwebpdemux2 libwebpmux3 libgif7 libtiff6 libheif1 liblcms2-2 libqt6core6 libqt6gui6 libqt6widgets6; do
   grep -qxF "$lib" <<<"$depnames" || fail "Depends does not name $lib"
 done
 for name in $depnames; do

@@ -396,6 +396,10 @@ TEST(JpegMarkers, TheResultTakesEveryPartTrueToItOrSaysWhatItLeftOut)
     EXPECT_EQ(MarkersForOutput(Full, 4, 1, 1, Warnings).Xmp, Full.Xmp);
     EXPECT_EQ(MarkersForOutput(Full, 40, 1, 1, Warnings).Xmp, "");
     EXPECT_EQ(Warnings, std::vector<std::string>{"XMP data too large for its marker once made true to the result; not copied"});
+    // A result without such a limit keeps it.
+    Warnings.clear();
+    EXPECT_EQ(MarkersForOutput(Full, 40, 1, 1, Warnings, MaxXmpBytes + 1000).Xmp, XmpForOutput(Full.Xmp, 40, 1, 1));
+    EXPECT_EQ(Warnings, std::vector<std::string>{});
 }
 
 // The place goes from the packet; an extension that tells of it goes whole,
