@@ -34,20 +34,6 @@ TPicture Loaded(const fs::path& File)
     return Picture;
 }
 
-// The pixels of a 24-bit BMP file: red, green, blue, row by row.
-TBytes RgbSamples(const fs::path& File)
-{
-    TPicture Picture = Loaded(File);
-    const TBitmap& B = Picture.Bitmap();
-    TBytes S;
-    for (int Y = 0; Y < B.Height(); ++Y)
-        for (int X = 0; X < B.Width(); ++X) {
-            const uint8_t* P = B.ScanLine(Y) + 3 * X;
-            S.insert(S.end(), {P[2], P[1], P[0]});
-        }
-    return S;
-}
-
 class BatchHeifTiffMetadata : public testing::Test {
 protected:
     BatchHeifTiffMetadata() { fs::create_directories(In()); }

@@ -29,18 +29,6 @@ TBitmap LoadBitmap(const fs::path& File)
     return Picture.Bitmap();
 }
 
-// The pixels of a 24-bit bitmap: red, green, blue, row by row.
-TBytes RgbSamples(const TBitmap& B)
-{
-    TBytes S;
-    for (int Y = 0; Y < B.Height(); ++Y)
-        for (int X = 0; X < B.Width(); ++X) {
-            const uint8_t* P = B.ScanLine(Y) + 3 * X;
-            S.insert(S.end(), {P[2], P[1], P[0]});
-        }
-    return S;
-}
-
 class BatchPngWebpMetadata : public testing::Test {
 protected:
     BatchPngWebpMetadata() { fs::create_directories(In()); }
@@ -91,11 +79,11 @@ TEST_F(BatchPngWebpMetadata, ToSrgbConvertsFromTheProfile)
         ASSERT_EQ(Source.Icc.size(), 568u);
         const std::string Identity = "--width 99 --height 75 --no-filter --sharpness 0 --bmp";
         ASSERT_EQ(Run(Identity).Status, 0);
-        const TBytes Unconverted = RgbSamples(LoadBitmap(Result));
+        const TBytes Unconverted = RgbSamples(Result);
         const TRun Converted = Run("--to-srgb " + Identity);
         ASSERT_EQ(Converted.Status, 0) << Converted.Err;
         EXPECT_EQ(Converted.Err, "");
-        const TBytes Got = RgbSamples(LoadBitmap(Result));
+        const TBytes Got = RgbSamples(Result);
         EXPECT_EQ(Got, LcmsToSrgb(Source.Icc, Unconverted));
         EXPECT_NE(Got, Unconverted);
     }

@@ -29,21 +29,6 @@ void WritePhoto(const fs::path& File, const std::string& Name, const TPictureMet
     WriteBytes(File, EncodeJpeg(Picture.Bitmap(), 95, Metadata));
 }
 
-// The pixels of a 24-bit BMP file: red, green, blue, row by row.
-TBytes RgbSamples(const fs::path& File)
-{
-    TPicture Picture;
-    LoadPictureFile(Picture, File.string());
-    const TBitmap& B = Picture.Bitmap();
-    TBytes S;
-    for (int Y = 0; Y < B.Height(); ++Y)
-        for (int X = 0; X < B.Width(); ++X) {
-            const uint8_t* P = B.ScanLine(Y) + 3 * X;
-            S.insert(S.end(), {P[2], P[1], P[0]});
-        }
-    return S;
-}
-
 class BatchProfile : public testing::Test {
 protected:
     BatchProfile() { fs::create_directories(In()); }

@@ -7,7 +7,6 @@
 // profile.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -17,6 +16,7 @@
 #include "tests/support/camera_exif.h"
 #include "tests/support/corpus.h"
 #include "tests/support/exif_blocks.h"
+#include "tests/support/exiftool.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/icc_profiles.h"
 #include "tests/support/photo_markers.h"
@@ -25,32 +25,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// What exiftool reads from File: "Group:Tag" (group by where it lies) to
-// the value, numbers as numbers.
-std::map<std::string, std::string> ExiftoolTags(const fs::path& File)
-{
-    std::string Text;
-    FILE* Pipe = popen(("exiftool -args -G1 -a -n " + Quoted(File) + " 2>&1").c_str(), "r");
-    EXPECT_NE(Pipe, nullptr);
-    if (!Pipe)
-        return {};
-    char Buffer[4096];
-    for (size_t N; (N = fread(Buffer, 1, sizeof Buffer, Pipe)) > 0;)
-        Text.append(Buffer, N);
-    pclose(Pipe);
-    std::map<std::string, std::string> Tags;
-    for (size_t P = 0, End; P < Text.size(); P = End + 1) {
-        End = Text.find('\n', P);
-        if (End == std::string::npos)
-            End = Text.size();
-        const std::string Line = Text.substr(P, End - P);
-        const size_t Eq = Line.find('=');
-        if (Line.starts_with("-") && Eq != std::string::npos)
-            Tags[Line.substr(1, Eq - 1)] = Line.substr(Eq + 1);
-    }
-    return Tags;
-}
 
 // Of Tags, those of groups starting with Prefix.
 std::map<std::string, std::string> Group(const std::map<std::string, std::string>& Tags, const std::string& Prefix)
@@ -118,7 +92,7 @@ TEST_F(BatchResultMetadata, CameraMakerNotesSurviveTagForTag)
 {
     fs::copy_file(Corpus("jpeg/camera/Canon.jpg"), In() / "canon.jpg");
     const std::map<std::string, std::string> Source = ExiftoolTags(In() / "canon.jpg");
-    ASSERT_EQ(Group(Source, "Canon:").size(), 92u);
+    ASSERT_EQ(Group(Source, "Canon:").size(), 98u);  // unknown tags included
     for (const TResultKind& Kind : Kinds) {
         SCOPED_TRACE(Kind.Format);
         const TRun R = RunBatchProgram(std::string("--keep-metadata --width 4 --height 4 --format ") + Kind.Format +

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "pictures/colour/lcms_handles.h"
+#include "pictures/picture.h"
 
 namespace {
 
@@ -95,4 +96,18 @@ TBytes LcmsToSrgb(const TBytes& Profile, const TBytes& Samples, bool Gray)
     TBytes Out(3 * Pixels);
     cmsDoTransform(Transform.get(), Samples.data(), Out.data(), cmsUInt32Number(Pixels));
     return Out;
+}
+
+TBytes RgbSamples(const std::filesystem::path& File)
+{
+    TPicture Picture;
+    LoadPictureFile(Picture, File.string());
+    const TBitmap& B = Picture.Bitmap();
+    TBytes Samples;
+    for (int Y = 0; Y < B.Height(); ++Y)
+        for (int X = 0; X < B.Width(); ++X) {
+            const uint8_t* P = B.ScanLine(Y) + 3 * X;
+            Samples.insert(Samples.end(), {P[2], P[1], P[0]});
+        }
+    return Samples;
 }

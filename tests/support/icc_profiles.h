@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 using TBytes = std::vector<uint8_t>;
@@ -26,3 +27,7 @@ TBytes GrayProfile();
 // gray profile), converted from Profile to sRGB by Little CMS with relative
 // colorimetric intent and black point compensation; red, green, blue.
 TBytes LcmsToSrgb(const TBytes& Profile, const TBytes& Samples, bool Gray = false);
+
+// The pixels of a 24-bit picture file as LcmsToSrgb takes them: red, green,
+// blue, row by row.
+TBytes RgbSamples(const std::filesystem::path& File);
