@@ -4,9 +4,9 @@
 // metadata is read by the format's reader, each part within what a JPEG
 // result can hold, the EXIF block with its JPEG header, the Photoshop
 // resources whole and cut into pieces a JPEG marker carries, a HEIF file's
-// EXIF block upright; the block and the profile then go where the metadata
-// fuzzer takes a JPEG file's (see ExerciseExif). Bad data raises nothing;
-// nothing may crash, leak or hang.
+// EXIF block and XMP packet upright; the block and the profile then go where
+// the metadata fuzzer takes a JPEG file's (see ExerciseExif). Bad data raises
+// nothing; nothing may crash, leak or hang.
 #pragma once
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "fuzz/exercise_metadata.h"
 #include "fuzz/require.h"
 #include "pictures/picture_formats.h"
+#include "pictures/xmp/xmp_packet.h"
 
 namespace KelvaneFuzz {
 
@@ -42,10 +43,11 @@ inline void ExerciseFormatMetadata(const std::string& Extension, const uint8_t* 
     }
     Require(ArePhotoshopResources(Resources));
     // The HEIF reader turns its pictures upright itself, and says so in the
-    // EXIF block it gives.
+    // EXIF block and the XMP packet it gives.
     if (Format->Kind == "HEIF" || Format->Kind == "AVIF") {
         std::string Warning;
         Require(ExifOrientation(Read.Exif, &Warning) == 1 && Warning.empty());
+        Require(XmpOrientation(Read.Xmp).value_or(1) == 1);
     }
     ExerciseExif(Read.Exif, Read.Icc);
 }

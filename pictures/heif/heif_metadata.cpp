@@ -9,6 +9,7 @@
 #include "pictures/heif/heif_context.h"
 #include "pictures/jpeg/exif_metadata.h"
 #include "pictures/jpeg/jpeg_metadata.h"
+#include "pictures/xmp/xmp_packet.h"
 #include "pixel/errors.h"
 
 namespace {
@@ -86,7 +87,13 @@ void ReadXmp(const heif_image_handle* Primary, TPictureMetadata& Metadata)
         Metadata.LeftOut.push_back("damaged XMP data in the HEIF file; not copied");
         return;
     }
-    Metadata.Xmp.assign(Item->begin(), Item->end());
+    // The picture is read upright, as for the EXIF block.
+    const std::optional<std::string> Upright = XmpUpright({reinterpret_cast<const char*>(Item->data()), Item->size()});
+    if (!Upright) {
+        Metadata.LeftOut.push_back("damaged XMP data in the HEIF file; not copied");
+        return;
+    }
+    Metadata.Xmp = *Upright;
 }
 
 // Only a profile of its own ('prof', or 'rICC' of a restricted one) can be

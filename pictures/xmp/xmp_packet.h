@@ -26,6 +26,11 @@ std::optional<int> XmpOrientation(std::string_view Packet);
 // with anything else inside is removed. Nothing is added.
 std::optional<std::string> XmpForOutput(std::string_view Packet, int Width, int Height, int Orientation);
 
+// The packet of a picture its reader has already turned upright:
+// tiff:Orientation set to 1 where it is plain text, removed where it holds
+// anything else.
+std::optional<std::string> XmpUpright(std::string_view Packet);
+
 // The packet without where it was taken or what place it shows, wherever in
 // the packet these properties are: every exif:GPS... property (position,
 // altitude, direction, time and the rest of the GPS block),

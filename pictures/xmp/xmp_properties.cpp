@@ -1,4 +1,5 @@
-#include <array>
+#include <initializer_list>
+#include <vector>
 
 #include "pictures/xmp/xmp_document.h"
 #include "pictures/xmp/xmp_packet.h"
@@ -26,6 +27,32 @@ void ForEachProperty(const TDocument& D, TVisit Visit)
             Visit(D.Resolve(I, E.Name), Plain, E.ContentBegin, E.ContentEnd, D.Remove(E));
         }
     }
+}
+
+// A property and the value it is given.
+struct TValue {
+    std::string_view Ns, Local;
+    std::string Value;
+};
+
+// Packet with each property of Values set to its value where it is plain
+// text, and removed where it holds anything else; nothing is added.
+std::optional<std::string> WithValues(std::string_view Packet, std::initializer_list<TValue> Values)
+{
+    const std::optional<TDocument> D = TDocument::Read(Packet);
+    if (!D)
+        return std::nullopt;
+    std::vector<Xmp::TEdit> Edits;
+    ForEachProperty(*D, [&](TName Name, bool Plain, size_t Begin, size_t End, const Xmp::TEdit& Removal) {
+        for (const TValue& V : Values)
+            if (Name.Ns == V.Ns && Name.Local == V.Local) {
+                if (Plain)
+                    Edits.push_back({Begin, End, V.Value});
+                else
+                    Edits.push_back(Removal);
+            }
+    });
+    return D->Apply(std::move(Edits));
 }
 
 }  // namespace
@@ -60,29 +87,16 @@ std::optional<int> XmpOrientation(std::string_view Packet)
 
 std::optional<std::string> XmpForOutput(std::string_view Packet, int Width, int Height, int Orientation)
 {
-    const std::optional<TDocument> D = TDocument::Read(Packet);
-    if (!D)
-        return std::nullopt;
-    struct TTrue {
-        std::string_view Ns, Local;
-        std::string Value;
-    };
-    const std::array<TTrue, 5> Values = {{
-        {Xmp::TiffNs, "Orientation", std::to_string(Orientation)},
-        {Xmp::TiffNs, "ImageWidth", std::to_string(Width)},
-        {Xmp::TiffNs, "ImageLength", std::to_string(Height)},
-        {Xmp::ExifNs, "PixelXDimension", std::to_string(Width)},
-        {Xmp::ExifNs, "PixelYDimension", std::to_string(Height)},
-    }};
-    std::vector<Xmp::TEdit> Edits;
-    ForEachProperty(*D, [&](TName Name, bool Plain, size_t Begin, size_t End, const Xmp::TEdit& Removal) {
-        for (const TTrue& T : Values)
-            if (Name.Ns == T.Ns && Name.Local == T.Local) {
-                if (Plain)
-                    Edits.push_back({Begin, End, T.Value});
-                else
-                    Edits.push_back(Removal);
-            }
-    });
-    return D->Apply(std::move(Edits));
+    return WithValues(Packet, {
+                                  {Xmp::TiffNs, "Orientation", std::to_string(Orientation)},
+                                  {Xmp::TiffNs, "ImageWidth", std::to_string(Width)},
+                                  {Xmp::TiffNs, "ImageLength", std::to_string(Height)},
+                                  {Xmp::ExifNs, "PixelXDimension", std::to_string(Width)},
+                                  {Xmp::ExifNs, "PixelYDimension", std::to_string(Height)},
+                              });
+}
+
+std::optional<std::string> XmpUpright(std::string_view Packet)
+{
+    return WithValues(Packet, {{Xmp::TiffNs, "Orientation", "1"}});
 }

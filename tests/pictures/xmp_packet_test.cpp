@@ -152,6 +152,15 @@ TEST(XmpPacket, TheOrientationIsReadInEitherForm)
     EXPECT_EQ(XmpOrientation(XmpPacket(" dc:Orientation=\"6\"", "")), std::nullopt);
 }
 
+// A picture read upright says so, in either form; the rest stays.
+TEST(XmpPacket, UprightSetsTheOrientationToOne)
+{
+    EXPECT_EQ(XmpUpright(XmpPacket(" tiff:Orientation=\"6\" tiff:ImageWidth=\"64\"", "")),
+              XmpPacket(" tiff:Orientation=\"1\" tiff:ImageWidth=\"64\"", ""));
+    EXPECT_EQ(XmpOrientation(*XmpUpright(XmpPacket("", "<tiff:Orientation>8</tiff:Orientation>"))), 1);
+    EXPECT_EQ(XmpUpright(XmpPacket(" dc:format=\"image/heic\"", "")), XmpPacket(" dc:format=\"image/heic\"", ""));
+}
+
 // Each damaged packet gives nothing from any of the functions.
 TEST(XmpPacket, DamagedPacketsAreRefused)
 {
@@ -192,6 +201,7 @@ TEST(XmpPacket, DamagedPacketsAreRefused)
         EXPECT_EQ(XmpWithoutLocation(Packet), std::nullopt);
         EXPECT_EQ(XmpExtensionGuid(Packet), std::nullopt);
         EXPECT_EQ(XmpOrientation(Packet), std::nullopt);
+        EXPECT_EQ(XmpUpright(Packet), std::nullopt);
     }
     // A hundred levels are read.
     EXPECT_EQ(XmpWithoutLocation(Nested(100)), Nested(100));
