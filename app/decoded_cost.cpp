@@ -26,8 +26,7 @@ std::string Amount(uint64_t Bytes)
 
 void CheckDecodedCost(const TPictureExtent& Claimed, const TScaleOptions& Options)
 {
-    if (Options.LargeJpeg || Claimed.DecodedBytes <= MaxFreeDecodedBytes ||
-        Claimed.DecodedBytes / MaxDecodedBytesPerFileByte <= Claimed.FileBytes)
+    if (Options.LargeJpeg || WithinDecodingBudget(Claimed.DecodedBytes, Claimed.FileBytes))
         return;
     throw EPictureTooLarge("The picture claims " + std::to_string(Claimed.Width) + "x" +
                            std::to_string(Claimed.Height) + " pixels, which would take " +

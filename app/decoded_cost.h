@@ -5,9 +5,9 @@
 // gigabytes and seconds. Such a picture is refused before it is decoded,
 // unless the user trusts the file (LargeJpeg).
 //
-// The rule: every picture whose decoding takes at most MaxFreeDecodedBytes
-// is read; above that, one whose decoding takes at most
-// MaxDecodedBytesPerFileByte times its file's length. Photographs stay far
+// The rule (pictures/decoding_budget.h): every picture whose decoding takes
+// at most MaxFreeDecodedBytes is read; above that, one whose decoding takes
+// at most MaxDecodedBytesPerFileByte times its file's length. Photographs stay far
 // inside it: a 12-megapixel photo of 0.8 to 3.4 MB decodes to 36 MB, 10 to 45
 // times its file, and any picture up to about 40 megapixels is under the
 // floor whatever its file.
@@ -16,10 +16,8 @@
 #include <cstdint>
 
 #include "app/geometry.h"
+#include "pictures/decoding_budget.h"
 #include "pictures/picture_extent.h"
-
-inline constexpr uint64_t MaxFreeDecodedBytes = uint64_t(128) << 20;
-inline constexpr uint64_t MaxDecodedBytesPerFileByte = 100;
 
 // Raises EPictureTooLarge, naming the picture's size, the memory, the file's
 // length and how to allow it (the caller names the file), when Claimed

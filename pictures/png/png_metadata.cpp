@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "pictures/decoding_budget.h"
 #include "pictures/jpeg/jpeg_metadata.h"
 #include "pictures/png/png_reader.h"
 #include "pictures/png/spng_context.h"
@@ -57,12 +58,15 @@ TChunksHeld ChunksHeld(std::span<const uint8_t> Data)
 }
 
 // Inflates the image data row by row into one row's room, so that libspng
-// goes on to the chunks after it; false when the data is damaged.
-bool ReadPastImageData(spng_ctx* Context)
+// goes on to the chunks after it; false when the data is damaged. Nothing
+// is inflated, and false given, for a picture beyond the decoding budget of
+// a file of FileBytes: loading refuses it anyway.
+bool ReadPastImageData(spng_ctx* Context, size_t FileBytes)
 {
     spng_ihdr Header{};
     size_t Bytes = 0;
     if (spng_get_ihdr(Context, &Header) != 0 || spng_decoded_image_size(Context, SPNG_FMT_PNG, &Bytes) != 0 ||
+        !WithinDecodingBudget(Bytes, FileBytes) ||
         spng_decode_image(Context, nullptr, 0, SPNG_FMT_PNG, SPNG_DECODE_PROGRESSIVE) != 0)
         return false;
     std::vector<uint8_t> Row(Bytes / Header.height);
@@ -181,8 +185,8 @@ TPictureMetadata ReadPngMetadata(std::span<const uint8_t> Data, std::vector<std:
     TPictureMetadata Metadata = ReadParts(Context.get(), Before, Damaged);
     if (Damaged || !Held.MetadataAfterImageData)
         return Metadata;
-    if (!ReadPastImageData(Context.get())) {
-        Metadata.LeftOut.push_back("damaged image data in the PNG file; metadata after it not copied");
+    if (!ReadPastImageData(Context.get(), Data.size())) {
+        Metadata.LeftOut.push_back("damaged or oversized image data in the PNG file; metadata after it not copied");
         return Metadata;
     }
     return ReadParts(Context.get(), Held, Damaged);

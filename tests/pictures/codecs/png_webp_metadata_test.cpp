@@ -112,6 +112,14 @@ TEST(PngWebpMetadata, DamageIsLeftOutWithALine)
     TBytes DamagedImage = AfterPng;
     // A byte of the image data: its checksum no longer holds.
     DamagedImage[AfterPng.size() / 2] ^= 0xFF;
+    // 20000 x 20000 zeros in a few kilobytes, an EXIF block after them:
+    // inflating 400 MB for it would break the decoding budget.
+    TBytes Bomb = PngOfZeros(20000, 20000);
+    const TBytes End(Bomb.end() - 12, Bomb.end());
+    Bomb.resize(Bomb.size() - 12);
+    const TBytes Exif = ReadPngMetadata(ExifPng).Exif;
+    AppendPngChunk(Bomb, {"eXIf", TBytes(Exif.begin() + 6, Exif.end())});
+    Bomb.insert(Bomb.end(), End.begin(), End.end());
     struct TCase {
         const char* Name;
         TBytes Data;
@@ -125,7 +133,8 @@ TEST(PngWebpMetadata, DamageIsLeftOutWithALine)
         {"EXIF not TIFF", PngWith({{"eXIf", Bytes("not an EXIF block")}}), true, "damaged EXIF data in the PNG file; not copied", false},
         {"profile not deflated", PngWith({{"iCCP", BadDeflate}}), true, "damaged colour profile in the PNG file; not copied", false},
         {"PNG cut in its EXIF", TBytes(ExifPng.begin(), ExifPng.begin() + 1500), true, "damaged metadata in the PNG file", false},
-        {"image data damaged", DamagedImage, true, "damaged image data in the PNG file; metadata after it not copied", false},
+        {"image data damaged", DamagedImage, true, "damaged or oversized image data in the PNG file; metadata after it not copied", false},
+        {"image data beyond the budget", Bomb, true, "damaged or oversized image data in the PNG file; metadata after it not copied", false},
         {"WebP cut in its EXIF", TBytes(ExifWebp.begin(), ExifWebp.end() - 3000), false,
          "the WebP file ends before its metadata; not all of it copied", false},
         {"WebP cut in its header", TBytes(ExifWebp.begin(), ExifWebp.begin() + 20), false,
