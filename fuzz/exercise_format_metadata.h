@@ -17,6 +17,7 @@
 
 #include "fuzz/exercise_metadata.h"
 #include "fuzz/require.h"
+#include "pictures/exif_payload.h"
 #include "pictures/picture_formats.h"
 #include "pictures/xmp/xmp_packet.h"
 
@@ -29,7 +30,6 @@ inline void ExerciseFormatMetadata(const std::string& Extension, const uint8_t* 
         return;
     std::vector<std::string> Warnings;
     const TPictureMetadata Read = Format->ReadMetadata({Data, Size}, &Warnings);
-    constexpr std::string_view ExifHeader{"Exif\0\0", 6};
     Require(Read.Exif.size() <= MaxExifBytes && Read.Icc.size() <= MaxIccBytes &&
             Read.Xmp.size() <= MaxExtendedXmpBytes && Read.ExtendedXmp.size() <= MaxExtendedXmpBytes);
     Require(Read.Exif.empty() || (Read.Exif.size() >= ExifHeader.size() &&

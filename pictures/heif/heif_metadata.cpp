@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/error.h"
+#include "pictures/exif_payload.h"
 #include "pictures/heif/heif_context.h"
 #include "pictures/jpeg/exif_metadata.h"
 #include "pictures/jpeg/jpeg_metadata.h"
@@ -13,8 +14,6 @@
 #include "pixel/errors.h"
 
 namespace {
-
-constexpr std::string_view ExifHeader{"Exif\0\0", 6};
 
 // The metadata block Id of the primary picture, whole; none when libheif
 // cannot give it.

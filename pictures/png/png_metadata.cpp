@@ -4,13 +4,13 @@
 #include <string_view>
 
 #include "pictures/decoding_budget.h"
+#include "pictures/exif_payload.h"
 #include "pictures/jpeg/jpeg_metadata.h"
 #include "pictures/png/png_reader.h"
 #include "pictures/png/spng_context.h"
 
 namespace {
 
-constexpr std::string_view ExifHeader{"Exif\0\0", 6};
 constexpr std::string_view XmpKeyword = "XML:com.adobe.xmp";
 constexpr std::string_view CommentKeyword = "Comment";
 // The chunks read here; the others libspng keeps are of no use to a result.

@@ -6,12 +6,11 @@
 #include <memory>
 #include <string_view>
 
+#include "pictures/exif_payload.h"
 #include "pictures/jpeg/jpeg_metadata.h"
 #include "pictures/webp/webp_features.h"
 
 namespace {
-
-constexpr std::string_view ExifHeader{"Exif\0\0", 6};
 
 struct TDemuxFree {
     void operator()(WebPDemuxer* Demuxer) const { WebPDemuxDelete(Demuxer); }
