@@ -32,12 +32,14 @@ TExiftoolTags AboutThePhoto(TExiftoolTags Tags)
     return Tags;
 }
 
+// What exiftool reads from each camera file and from its result.
 struct TCameraRun {
-    std::vector<fs::path> Sources, Results;
+    std::vector<std::string> Names;
+    std::vector<TExiftoolTags> Sources, Results;
 };
 
 // Runs kelvane-batch with Options over a copy of the camera files into a
-// 40 x 30 box.
+// 40 x 30 box, and reads the photo's tags of each file and its result.
 TCameraRun RunOverCameraFiles(const TTempFolder& Root, const std::string& Options)
 {
     const fs::path In = Root.Path() / "in";
@@ -46,24 +48,26 @@ TCameraRun RunOverCameraFiles(const TTempFolder& Root, const std::string& Option
     EXPECT_EQ(Run.Status, 0) << Run.Err;
     EXPECT_EQ(Run.Err, "");
     TCameraRun Files;
+    std::vector<fs::path> Sources, Results;
     for (const fs::directory_entry& Entry : fs::directory_iterator(In))
         if (Entry.is_regular_file()) {
-            Files.Sources.push_back(Entry.path());
-            Files.Results.push_back(In / "jpg" / Entry.path().filename());
+            Files.Names.push_back(Entry.path().filename().string());
+            Sources.push_back(Entry.path());
+            Results.push_back(In / "jpg" / Entry.path().filename());
         }
-    EXPECT_EQ(Files.Sources.size(), 24u);
+    EXPECT_EQ(Files.Names.size(), 24u);
+    Files.Sources = ExiftoolTags(Sources, PhotoTags);
+    Files.Results = ExiftoolTags(Results, PhotoTags);
     return Files;
 }
 
 TEST(BatchCamera, ExiftoolReadsEachCamerasMetadataFromItsResult)
 {
     TTempFolder Root;
-    const TCameraRun Files = RunOverCameraFiles(Root, "--keep-metadata");
-    const std::vector<TExiftoolTags> Sources = ExiftoolTags(Files.Sources, PhotoTags);
-    const std::vector<TExiftoolTags> Results = ExiftoolTags(Files.Results, PhotoTags);
+    const auto [Names, Sources, Results] = RunOverCameraFiles(Root, "--keep-metadata");
     int MakerNoteTags = 0;
     for (size_t I = 0; I < Sources.size(); ++I) {
-        const std::string Name = Files.Sources[I].filename().string();
+        const std::string& Name = Names[I];
         ASSERT_FALSE(Results[I].empty()) << Name;
         EXPECT_EQ(AboutThePhoto(Results[I]), AboutThePhoto(Sources[I])) << Name;
         // The sizes are the result's: the box, the picture centred in it.
@@ -87,12 +91,10 @@ TEST(BatchCamera, ExiftoolReadsEachCamerasMetadataFromItsResult)
 TEST(BatchCamera, UprightResultsSayOrientationOne)
 {
     TTempFolder Root;
-    const TCameraRun Files = RunOverCameraFiles(Root, "--keep-metadata --auto-orient");
-    const std::vector<TExiftoolTags> Sources = ExiftoolTags(Files.Sources, PhotoTags);
-    const std::vector<TExiftoolTags> Results = ExiftoolTags(Files.Results, PhotoTags);
+    const auto [Names, Sources, Results] = RunOverCameraFiles(Root, "--keep-metadata --auto-orient");
     int Turned = 0;
     for (size_t I = 0; I < Sources.size(); ++I) {
-        const std::string Name = Files.Sources[I].filename().string();
+        const std::string& Name = Names[I];
         EXPECT_EQ(AboutThePhoto(Results[I]), AboutThePhoto(Sources[I])) << Name;
         if (Sources[I].contains("IFD0:Orientation")) {
             EXPECT_EQ(Results[I].at("IFD0:Orientation"), "1") << Name;
