@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include <filesystem>
 
 #include "about/fabout.h"
+#include "app/kept_metadata.h"
 #include "app/output.h"
 #include "app/render_picture.h"
 #include "app/window/colour_button.h"
@@ -108,7 +110,7 @@ void TFormTorvel::ConnectHandlers()
 {
     connect(FileBox, &TFileListBox::Click, this, &TFormTorvel::FileBoxClick);
     connect(rgPrior, &TRadioGroup::Click, this, &TFormTorvel::ReDrawBMP);
-    for (QCheckBox* Box : {cbFlip, cbFlop, cbTile, cbGray, cbFilter, cbLargeJpeg})
+    for (QCheckBox* Box : {cbFlip, cbFlop, cbTile, cbGray, cbFilter, cbLargeJpeg, cbAutoOrient, cbToSrgb, cbShrinkOnly})
         connect(Box, &QCheckBox::toggled, this, &TFormTorvel::ReDrawBMP);
     for (QRadioButton* Button : {rb0, rb180, rb90, rb270})
         connect(Button, &QRadioButton::toggled, this, [this](bool Checked) {
@@ -127,6 +129,9 @@ void TFormTorvel::ConnectHandlers()
     connect(cbJPG, &QCheckBox::toggled, this, &TFormTorvel::cbJPGClick);
     connect(cbFormat, &QComboBox::currentIndexChanged, this, &TFormTorvel::cbJPGClick);
     connect(btBackground, &TColourButton::Changed, this, &TFormTorvel::ReDrawBMP);
+    connect(cbMetadata, &QComboBox::currentIndexChanged, this, &TFormTorvel::ReDrawBMP);
+    connect(sbOutputDir, &QToolButton::clicked, this, &TFormTorvel::sbOutputDirClick);
+    connect(edOutputDir, &QLineEdit::editingFinished, this, &TFormTorvel::edOutputDirDone);
     connect(sbAbout, &QToolButton::clicked, this, &TFormTorvel::sbAboutClick);
 }
 
@@ -204,7 +209,9 @@ std::vector<std::string> TFormTorvel::RunSession()
     cbTile->setEnabled(TileEnabled);
     cbTile->setToolTip(TileTip(TileEnabled, cbTile->isChecked()));
     std::vector<std::string> Warnings = Loaded.Warnings;
+    TPictureMetadata Metadata = std::move(Loaded.Metadata);
     FWorkflow.Show(RenderPicture(std::move(Loaded), Options));
+    FPreviewMetadata = std::move(Metadata);
     Image1->ShowPicture(FWorkflow.Preview());
     return Warnings;
 }
@@ -254,10 +261,32 @@ void TFormTorvel::Timer1Timer()
     ShowSelectedFile();
 }
 
-void TFormTorvel::MakePicture(const TSourceFiles& Sources)
+std::string TFormTorvel::OutputDir() const
 {
-    ::MakePicture(FWorkflow.Preview(), FileBox->Directory(), FileBox->SelectedName(),
-                  ResultFormat(ControlOptions(*this)), seQuality->value(), Sources);
+    const std::filesystem::path Typed(QFile::encodeName(edOutputDir->text()).toStdString());
+    if (Typed.empty() || Typed.is_absolute()) return Typed.string();
+    return (std::filesystem::path(FileBox->Directory()) / Typed).lexically_normal().string();
+}
+
+std::string TFormTorvel::ResultFolder(TResultFormat Format) const
+{
+    const std::string Chosen = OutputDir();
+    return Chosen.empty() ? OutputFolder(FileBox->Directory(), Format) : Chosen;
+}
+
+std::string TFormTorvel::MakePicture(const TSourceFiles& Sources)
+{
+    const TScaleOptions Options = GatherOptions();
+    const TResultFormat Format = ResultFormat(Options);
+    const std::string Folder = ResultFolder(Format);
+    const std::string Name = FileBox->SelectedName();
+    if (Name.empty()) return Folder;
+    if (cbSkipExisting->isChecked() && ResultUpToDate(FileBox->FileName(), OutputFileIn(Folder, Name, Format)))
+        return Folder;
+    std::vector<std::string> LeftOut;
+    const TPictureMetadata Kept = KeptMetadataOf(FWorkflow.Preview(), FPreviewMetadata, Format, Options, LeftOut);
+    MakePictureIn(FWorkflow.Preview(), Folder, Name, Format, Options.Quality, Sources, Kept);
+    return Folder;
 }
 
 void TFormTorvel::bMake1Click()
@@ -335,6 +364,18 @@ void TFormTorvel::cbJPGClick()
     // The JPG box decides only while the output format leaves it to the box.
     cbJPG->setEnabled(cbFormat->currentIndex() == 0);
     cbFormat->setItemText(0, cbJPG->isChecked() ? "JPG" : "BMP");
+}
+
+void TFormTorvel::sbOutputDirClick()
+{
+    const std::string Current = OutputDir();
+    std::optional<std::string> Chosen = SelectDirectory(Current.empty() ? FileBox->Directory() : Current);
+    if (Chosen) edOutputDir->setText(FromBytes(*Chosen));
+}
+
+void TFormTorvel::edOutputDirDone()
+{
+    edOutputDir->setText(FromBytes(OutputDir()));
 }
 
 void TFormTorvel::sbAboutClick()

@@ -6,11 +6,9 @@
 
 #include <algorithm>
 
-#include "app/output.h"
 #include "app/window/escape_key.h"
 #include "app/window/file_list_box.h"
 #include "app/window/form_torvel.h"
-#include "app/window/option_controls.h"
 
 TWindowBatchHost::TWindowBatchHost(TFormTorvel& Form) : F(Form), FSources(Form.FileBox->Sources()) {}
 
@@ -43,8 +41,7 @@ void TWindowBatchHost::ProcessEvents()
 
 void TWindowBatchHost::MakePicture()
 {
-    F.MakePicture(FSources);
-    std::string Folder = OutputFolder(F.FileBox->Directory(), ResultFormat(ControlOptions(F)));
+    std::string Folder = F.MakePicture(FSources);
     if (std::find(FOutputFolders.begin(), FOutputFolders.end(), Folder) == FOutputFolders.end())
         FOutputFolders.push_back(std::move(Folder));
 }
