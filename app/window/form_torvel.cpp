@@ -25,6 +25,7 @@
 #include "about/fabout.h"
 #include "app/kept_metadata.h"
 #include "app/output.h"
+#include "app/picture_not_written.h"
 #include "app/render_picture.h"
 #include "app/window/colour_button.h"
 #include "app/window/escape_key.h"
@@ -190,6 +191,18 @@ std::vector<std::string> TFormTorvel::RunSession()
 {
     const std::string File = FileBox->FileName();
     if (File.empty() || !FDrawEnabled) return {};
+    try {
+        std::vector<std::string> Warnings = ShowSession(File);
+        FNotShown.reset();
+        return Warnings;
+    } catch (const std::exception& Error) {
+        FNotShown = TBatchNote{File, UserMessage(Error)};
+        throw;
+    }
+}
+
+std::vector<std::string> TFormTorvel::ShowSession(const std::string& File)
+{
     const TScaleOptions Options = GatherOptions();
     TLoadedPicture Loaded;
     TPicture Left;
@@ -281,6 +294,9 @@ std::string TFormTorvel::MakePicture(const TSourceFiles& Sources)
     const std::string Folder = ResultFolder(Format);
     const std::string Name = FileBox->SelectedName();
     if (Name.empty()) return Folder;
+    // The preview shows another picture than the selected one, or none.
+    if (FNotShown && FNotShown->File == FileBox->FileName())
+        throw EPictureNotWritten("Nothing was written, as the picture could not be shown: " + FNotShown->Message);
     if (cbSkipExisting->isChecked() && ResultUpToDate(FileBox->FileName(), OutputFileIn(Folder, Name, Format)))
         return Folder;
     std::vector<std::string> LeftOut;

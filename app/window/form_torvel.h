@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/batch_run.h"
 #include "app/geometry.h"
 #include "app/load_picture.h"
 #include "app/result_format.h"
@@ -117,9 +118,12 @@ private:
     // enabling, render, preview. Gives the decoder's warnings about the
     // file; errors pass on after what the session changed has been shown.
     std::vector<std::string> RunSession();
+    // The session's load, title, render and preview for File.
+    std::vector<std::string> ShowSession(const std::string& File);
     // "Make Picture" on the selected file; a result that would replace one
     // of Sources is not written, nor, with "Skip existing", one newer than
-    // its picture. Gives the folder of the result.
+    // its picture. Nothing is written for a file whose last session failed
+    // (EPictureNotWritten says why). Gives the folder of the result.
     std::string MakePicture(const TSourceFiles& Sources);
     // The output folder, one typed without a leading "/" taken within the
     // list's folder; empty when none is set.
@@ -152,6 +156,8 @@ private:
     // What the file of the preview carries beside its pixels, as far as the
     // options of its render asked for it: "Make Picture" keeps what they say.
     TPictureMetadata FPreviewMetadata;
+    // The file whose last session failed, and why, while it is selected.
+    std::optional<TBatchNote> FNotShown;
     Tfm_About* fm_About = nullptr;
     TEscapeKey* FEscape;
     bool FBatchRunning = false;
