@@ -287,28 +287,41 @@ std::string TFormTorvel::ResultFolder(TResultFormat Format) const
     return Chosen.empty() ? OutputFolder(FileBox->Directory(), Format) : Chosen;
 }
 
-std::string TFormTorvel::MakePicture(const TSourceFiles& Sources)
+TFormTorvel::TMade TFormTorvel::MakePicture(const TSourceFiles& Sources)
 {
     const TScaleOptions Options = GatherOptions();
     const TResultFormat Format = ResultFormat(Options);
-    const std::string Folder = ResultFolder(Format);
     const std::string Name = FileBox->SelectedName();
-    if (Name.empty()) return Folder;
+    if (Name.empty()) return {};
     // The preview shows another picture than the selected one, or none.
     if (FNotShown && FNotShown->File == FileBox->FileName())
         throw EPictureNotWritten("Nothing was written, as the picture could not be shown: " + FNotShown->Message);
-    if (cbSkipExisting->isChecked() && ResultUpToDate(FileBox->FileName(), OutputFileIn(Folder, Name, Format)))
-        return Folder;
-    std::vector<std::string> LeftOut;
-    const TPictureMetadata Kept = KeptMetadataOf(FWorkflow.Preview(), FPreviewMetadata, Format, Options, LeftOut);
+    TMade Made;
+    const std::string Folder = ResultFolder(Format);
+    Made.Output = OutputFileIn(Folder, Name, Format);
+    if (cbSkipExisting->isChecked() && ResultUpToDate(FileBox->FileName(), Made.Output)) return Made;
+    const TPictureMetadata Kept =
+        KeptMetadataOf(FWorkflow.Preview(), FPreviewMetadata, Format, Options, Made.Warnings);
     MakePictureIn(FWorkflow.Preview(), Folder, Name, Format, Options.Quality, Sources, Kept);
-    return Folder;
+    Made.Written = true;
+    return Made;
 }
 
 void TFormTorvel::bMake1Click()
 {
     // No picture of the list is written over, the shown one or another.
-    Guard([this] { MakePicture(FileBox->Sources()); }, FileBox->FileName());
+    const std::string File = FileBox->FileName();
+    Guard(
+        [&] {
+            const TMade Made = MakePicture(FileBox->Sources());
+            std::string Report;
+            if (!Made.Output.empty() && !Made.Written)
+                Report = Made.Output + " is newer than its picture and was left as it is (Skip existing).";
+            for (const std::string& Line : Made.Warnings)
+                Report += (Report.empty() ? "" : "\n") + FileErrorReport(File, Line);
+            if (!Report.empty()) ShowReport(QString::fromUtf8(Report));
+        },
+        File);
 }
 
 void TFormTorvel::bMakeAllClick()
@@ -335,6 +348,9 @@ void TFormTorvel::bMakeAllClick()
         }
         FLoader.SetKeepDecoded(true);
         End.OutputFolders = Host.OutputFolders();
+        End.Skipped = Host.Skipped();
+        Outcome.Written -= End.Skipped;
+        Outcome.Warnings.insert(Outcome.Warnings.end(), Host.Warnings().begin(), Host.Warnings().end());
     }
     // The run's one report, an error report when anything failed; a window
     // that is closing shows none.

@@ -120,11 +120,18 @@ private:
     std::vector<std::string> RunSession();
     // The session's load, title, render and preview for File.
     std::vector<std::string> ShowSession(const std::string& File);
+    // What "Make Picture" did with the selected file.
+    struct TMade {
+        std::string Output;  // the result's file, written or left
+        bool Written = false;  // false: a result newer than the picture was left ("Skip existing")
+        std::vector<std::string> Warnings;  // a line for each part of the metadata left out
+    };
     // "Make Picture" on the selected file; a result that would replace one
     // of Sources is not written, nor, with "Skip existing", one newer than
     // its picture. Nothing is written for a file whose last session failed
-    // (EPictureNotWritten says why). Gives the folder of the result.
-    std::string MakePicture(const TSourceFiles& Sources);
+    // (EPictureNotWritten says why), nor with no file selected (the output
+    // then empty).
+    TMade MakePicture(const TSourceFiles& Sources);
     // The output folder, one typed without a leading "/" taken within the
     // list's folder; empty when none is set.
     std::string OutputDir() const;

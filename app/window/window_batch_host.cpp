@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/window/escape_key.h"
 #include "app/window/file_list_box.h"
@@ -41,7 +42,13 @@ void TWindowBatchHost::ProcessEvents()
 
 void TWindowBatchHost::MakePicture()
 {
-    std::string Folder = F.MakePicture(FSources);
+    TFormTorvel::TMade Made = F.MakePicture(FSources);
+    for (std::string& Line : Made.Warnings) FWarnings.push_back({F.FileBox->SelectedName(), std::move(Line)});
+    if (!Made.Written) {
+        ++FSkipped;
+        return;
+    }
+    std::string Folder = std::filesystem::path(Made.Output).parent_path().string();
     if (std::find(FOutputFolders.begin(), FOutputFolders.end(), Folder) == FOutputFolders.end())
         FOutputFolders.push_back(std::move(Folder));
 }

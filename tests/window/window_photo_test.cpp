@@ -11,9 +11,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 
 #include "app/load_picture.h"
 #include "app/options.h"
+#include "app/window/file_list_box.h"
 #include "tests/support/corpus.h"
 #include "tests/support/file_bytes.h"
 
@@ -80,6 +82,21 @@ TEST_F(WindowPhotoTest, TheMetadataChoiceDecidesWhetherTheExifBlockIsKept)
         EXPECT_EQ(HasExif(Written), Choice == MetadataAll || Choice == MetadataAllButLocation) << Choice;
     }
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join("\n").toStdString();
+    EXPECT_TRUE(Reports.isEmpty()) << Reports.join("\n").toStdString();
+
+    // What a PNG result has no place for is named in a report, as
+    // kelvane-batch warns of it; the file is written without it.
+    fs::copy_file(Corpus("jpeg/xmp_iptc_ladybird_99x75.jpg"), Pictures / "tagged.jpg");
+    Form->SelectDirectory = [&](const std::string&) -> std::optional<std::string> { return Pictures.string(); };
+    Child<QPushButton>("bDIR")->click();
+    Child<TFileListBox>("FileBox")->SetItemIndex(1);
+    Child<QComboBox>("cbMetadata")->setCurrentIndex(MetadataAll);
+    Child<QComboBox>("cbFormat")->setCurrentIndex(1);
+    Child<QPushButton>("bMake1")->click();
+    EXPECT_TRUE(fs::exists(Pictures / "png" / "tagged.png"));
+    EXPECT_EQ(Reports, QStringList({QString::fromStdString((Pictures / "tagged.jpg").string()) +
+                                    ": extended XMP data has no place in a PNG file; not copied"}));
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join("\n").toStdString();
 }
 
 TEST_F(WindowPhotoTest, ResultsGoIntoTheOutputFolderAndSkipExistingLeavesThem)
@@ -96,11 +113,27 @@ TEST_F(WindowPhotoTest, ResultsGoIntoTheOutputFolderAndSkipExistingLeavesThem)
     EXPECT_FALSE(fs::exists(Pictures / "jpg"));
     const std::vector<uint8_t> First = ReadBytes(Out / "photo.jpg");
 
-    // A newer result is left as it is; without the box it is written again.
+    // A newer result is left as it is, and the report says so; without the
+    // box it is written again.
     Child<QCheckBox>("cbSkipExisting")->setChecked(true);
     Child<QCheckBox>("cbGray")->click();
     Child<QPushButton>("bMake1")->click();
     EXPECT_EQ(ReadBytes(Out / "photo.jpg"), First);
+    EXPECT_EQ(Reports, QStringList({QString::fromStdString((Out / "photo.jpg").string()) +
+                                    " is newer than its picture and was left as it is (Skip existing)."}));
+    // A run that ends early counts what it left apart from what it wrote.
+    std::ofstream(Pictures / "q.bmp") << "this is no bitmap";
+    Form->SelectDirectory = [&](const std::string&) -> std::optional<std::string> { return Pictures.string(); };
+    Child<QPushButton>("bDIR")->click();
+    Errors.clear();
+    Child<QPushButton>("bMakeAll")->click();
+    ASSERT_EQ(Errors.size(), 1);
+    EXPECT_TRUE(Errors[0].endsWith("No picture was written.\n1 picture was left as before: newer results were there "
+                                   "(Skip existing).")) << Errors[0].toStdString();
+    EXPECT_EQ(ReadBytes(Out / "photo.jpg"), First);
+    Errors.clear();
+    Child<TFileListBox>("FileBox")->SetItemIndex(0);
+
     Child<QCheckBox>("cbSkipExisting")->setChecked(false);
     Child<QPushButton>("bMake1")->click();
     EXPECT_NE(ReadBytes(Out / "photo.jpg"), First);
