@@ -24,7 +24,7 @@ struct TScaleOptions {
     int Rotation = 0;       // 0 none, 1 half turn, 2 quarter turn clockwise, 3 counter-clockwise
     bool Jpg = true;        // write JPEG into "jpg" rather than BMP into "bmp"
     int Quality = 90;       // JPEG quality
-    // kelvane-batch's alone; the window leaves them off.
+    // The photo options, off on a first start.
     bool AutoOrient = false;    // a JPEG's EXIF orientation or a TIFF's Orientation tag is applied to the loaded picture
     bool ShrinkOnly = false;    // the result is never larger than the source in either direction
     bool KeepMetadata = false;  // a result carries the source's metadata (see KeptMetadata)
@@ -36,15 +36,15 @@ struct TScaleOptions {
     int OutputFormat = 0;
     // The colour, 0xRRGGBB, that a picture's transparent pixels are laid over.
     int Background = 0xFFFFFF;
-    // kelvane-batch's alone, of a JPEG source's colour profile: KeepProfile
+    // Of a source's colour profile: KeepProfile
     // carries the profile alone into a result (KeepMetadata carries it
     // too); ToSrgb converts the pixels from the profile to sRGB before scaling,
     // and no result carries the profile then.
     bool KeepProfile = false;
     bool ToSrgb = false;
-    // kelvane-batch's alone: KeepMetadata without where the photo was taken
-    // (its EXIF GPS data, the XMP and IPTC location fields). It implies
-    // KeepMetadata; CopiesMetadata says so.
+    // KeepMetadata without where the photo was taken (its EXIF GPS data, the
+    // XMP and IPTC location fields). It implies KeepMetadata; CopiesMetadata
+    // says so. The window holds the three as one choice (MetadataOption).
     bool StripLocation = false;
 };
 

@@ -68,3 +68,11 @@ TPictureMetadata KeptMetadata(const TPictureMetadata& Source, TResultFormat Form
         Kept.Icc = Source.Icc;
     return Kept;
 }
+
+TPictureMetadata KeptMetadataOf(const TPicture& Preview, const TPictureMetadata& Source, TResultFormat Format,
+                                const TScaleOptions& Options, std::vector<std::string>& Warnings)
+{
+    const TGraphic* Result = Preview.Graphic();
+    if (!Result || Result->Empty()) return {};
+    return KeptMetadata(Source, Format, Result->Width(), Result->Height(), Options, Warnings);
+}

@@ -8,6 +8,7 @@
 
 #include "app/geometry.h"
 #include "app/result_format.h"
+#include "pictures/picture.h"
 #include "pictures/picture_metadata.h"
 
 // Of Source, what a result in Format of Width x Height pixels (both at least
@@ -34,3 +35,9 @@
 // Raises bad_alloc only.
 TPictureMetadata KeptMetadata(const TPictureMetadata& Source, TResultFormat Format, int Width, int Height,
                               const TScaleOptions& Options, std::vector<std::string>& Warnings);
+
+// What the composed Preview, written in Format as Options say, carries of
+// Source: KeptMetadata at the preview's size; nothing for a preview without
+// pixels, which is not written.
+TPictureMetadata KeptMetadataOf(const TPicture& Preview, const TPictureMetadata& Source, TResultFormat Format,
+                                const TScaleOptions& Options, std::vector<std::string>& Warnings);

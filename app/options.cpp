@@ -9,6 +9,26 @@ constexpr TOptionChoice SidePriorities[] = {{"N", 0}, {"M", 1}, {"X", 2}, {"Y", 
 constexpr TOptionChoice Rotations[] = {
     {"none", 0, "rb0"}, {"180", 1, "rb180"}, {"90cw", 2, "rb90"}, {"90ccw", 3, "rb270"}};
 
+// The metadata choice of the fields it is made of: StripLocation implies
+// KeepMetadata, which carries the profile too.
+int MetadataChoice(const TScaleOptions& O)
+{
+    return O.StripLocation ? MetadataAllButLocation
+           : O.KeepMetadata ? MetadataAll
+           : O.KeepProfile  ? MetadataProfile
+                            : MetadataNone;
+}
+
+// Fields that already stand for Choice are left as they are (kelvane-batch's
+// --keep-metadata with --keep-profile stays so).
+void SetMetadataChoice(TScaleOptions& O, int Choice)
+{
+    if (MetadataChoice(O) == Choice) return;
+    O.KeepProfile = Choice == MetadataProfile;
+    O.KeepMetadata = Choice == MetadataAll;
+    O.StripLocation = Choice == MetadataAllButLocation;
+}
+
 const TScaleOption Table[] = {
     {.Name = "BoxWidth", .Member = &TScaleOptions::BoxWidth, .Range = {1, 4096}, .StoredKey = "IW",
      .Control = "seX", .Flag = "--width", .Placeholder = "N", .Help = "box width, {min} to {max} ({default})"},
@@ -43,18 +63,24 @@ const TScaleOption Table[] = {
     {.Name = "Jpg", .Member = &TScaleOptions::Jpg, .StoredKey = "J", .Control = "cbJPG"},
     {.Name = "Quality", .Member = &TScaleOptions::Quality, .Range = {1, 100}, .StoredKey = "Jq",
      .Control = "seQuality", .Flag = "--quality", .Placeholder = "N", .Help = "JPEG and WebP quality, {min} to {max} ({default})"},
-    {.Name = "AutoOrient", .Member = &TScaleOptions::AutoOrient, .Flag = "--auto-orient",
+    {.Name = "AutoOrient", .Member = &TScaleOptions::AutoOrient, .StoredKey = "AutoOrient",
+     .Control = "cbAutoOrient", .Flag = "--auto-orient",
      .Help = "turn and mirror a picture upright as its EXIF, TIFF or XMP\norientation says, before scaling it"},
-    {.Name = "ShrinkOnly", .Member = &TScaleOptions::ShrinkOnly, .Flag = "--shrink-only",
+    {.Name = "ShrinkOnly", .Member = &TScaleOptions::ShrinkOnly, .StoredKey = "ShrinkOnly",
+     .Control = "cbShrinkOnly", .Flag = "--shrink-only",
      .Help = "never make a picture larger than it is, in either direction"},
     {.Name = "KeepMetadata", .Member = &TScaleOptions::KeepMetadata, .Flag = "--keep-metadata",
      .Help = "copy a picture's EXIF data, colour profile, XMP and IPTC\ndata into its result, as far as its format holds them"},
     {.Name = "KeepProfile", .Member = &TScaleOptions::KeepProfile, .Flag = "--keep-profile",
      .Help = "copy a picture's colour profile alone, without its EXIF\ndata, into its result"},
-    {.Name = "ToSrgb", .Member = &TScaleOptions::ToSrgb, .Flag = "--to-srgb",
+    {.Name = "ToSrgb", .Member = &TScaleOptions::ToSrgb, .StoredKey = "ToSrgb",
+     .Control = "cbToSrgb", .Flag = "--to-srgb",
      .Help = "convert a picture's colours from its colour profile to\nsRGB before scaling; no result carries the profile"},
     {.Name = "StripLocation", .Member = &TScaleOptions::StripLocation, .Flag = "--strip-location",
      .Help = "as --keep-metadata, but without where the photo was taken\n(EXIF GPS data, XMP and IPTC location fields)"},
+    // The window's one control for the three fields above.
+    {.Name = "Metadata", .Member = TOptionFields{MetadataChoice, SetMetadataChoice}, .Range = {0, 3},
+     .StoredKey = "Metadata", .Control = "cbMetadata"},
     {.Name = "LargeJpeg", .Member = &TScaleOptions::LargeJpeg, .StoredKey = "LargeJpeg", .Control = "cbLargeJpeg",
      .Flag = "--large-jpeg",
      .Help = "read a JPEG picture however large against its file (only\nfor files you trust)"},
@@ -80,12 +106,19 @@ int TScaleOption::Default() const
 
 int TScaleOption::Get(const TScaleOptions& Options) const
 {
-    return std::visit([&](auto Field) { return int(Options.*Field); }, Member);
+    if (const auto* Fields = std::get_if<TOptionFields>(&Member)) return Fields->Get(Options);
+    if (const auto* Field = std::get_if<bool TScaleOptions::*>(&Member)) return int(Options.**Field);
+    return Options.*std::get<int TScaleOptions::*>(Member);
 }
 
 void TScaleOption::Set(TScaleOptions& Options, int Value) const
 {
-    std::visit([&](auto Field) { Options.*Field = Value; }, Member);
+    if (const auto* Fields = std::get_if<TOptionFields>(&Member))
+        Fields->Set(Options, Value);
+    else if (const auto* Field = std::get_if<bool TScaleOptions::*>(&Member))
+        Options.**Field = Value != 0;
+    else
+        Options.*std::get<int TScaleOptions::*>(Member) = Value;
 }
 
 std::span<const TScaleOption> ScaleOptionTable()
@@ -114,4 +147,9 @@ TScaleOptions InRange(TScaleOptions Options)
 {
     for (const TScaleOption& Option : Table) Option.Set(Options, Option.Range.Nearest(Option.Get(Options)));
     return Options;
+}
+
+const TScaleOption& MetadataOption()
+{
+    return OptionOf(TOptionFields{MetadataChoice, SetMetadataChoice});
 }

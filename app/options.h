@@ -37,11 +37,19 @@ struct TOptionChoice {
     const char* Control = nullptr;
 };
 
-using TOptionMember = std::variant<int TScaleOptions::*, bool TScaleOptions::*>;
+// An option made of several fields: its value as read from them, and the
+// fields set to stand for a value.
+struct TOptionFields {
+    int (*Get)(const TScaleOptions&);
+    void (*Set)(TScaleOptions&, int);
+    friend constexpr bool operator==(const TOptionFields&, const TOptionFields&) = default;
+};
+
+using TOptionMember = std::variant<int TScaleOptions::*, bool TScaleOptions::*, TOptionFields>;
 
 struct TScaleOption {
     const char* Name;                          // the field's name
-    TOptionMember Member;                      // the field of TScaleOptions it sets; a check's is a Boolean
+    TOptionMember Member;                      // the field of TScaleOptions it sets (a check's is a Boolean), or fields
     TOptionRange Range{0, 1};                  // a check's is 0 to 1
     std::span<const TOptionChoice> Choices{};  // a choice's values, in kelvane-batch's order
     const char* StoredKey = nullptr;           // its name in the settings store; none when it is not kept
@@ -67,6 +75,11 @@ struct TScaleOption {
 
 // Every option, in the order of TScaleOptions' fields.
 std::span<const TScaleOption> ScaleOptionTable();
+
+// The window's choice of what a result keeps of its source's metadata, made
+// of KeepProfile, KeepMetadata and StripLocation.
+enum TMetadataChoice { MetadataNone, MetadataProfile, MetadataAll, MetadataAllButLocation };
+const TScaleOption& MetadataOption();
 
 // The option that sets Member. Raises std::logic_error when there is none.
 const TScaleOption& OptionOf(TOptionMember Member);

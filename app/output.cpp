@@ -1,7 +1,10 @@
 #include "app/output.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <system_error>
+#include <tuple>
 
 #include "pictures/errors.h"
 #include "pictures/png/png_writer.h"
@@ -55,6 +58,13 @@ std::string OutputFileIn(const std::string& Folder, const std::string& FileName,
 std::string OutputFileName(const std::string& ListFolder, const std::string& FileName, TResultFormat Format)
 {
     return OutputFileIn(OutputFolder(ListFolder, Format), FileName, Format);
+}
+
+bool ResultUpToDate(const std::string& Source, const std::string& Result)
+{
+    struct stat S, R;
+    return stat(Source.c_str(), &S) == 0 && stat(Result.c_str(), &R) == 0 &&
+           std::tie(R.st_mtim.tv_sec, R.st_mtim.tv_nsec) > std::tie(S.st_mtim.tv_sec, S.st_mtim.tv_nsec);
 }
 
 void MakePicture(TPicture& Preview, const std::string& ListFolder, const std::string& FileName,

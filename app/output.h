@@ -22,6 +22,10 @@ std::string OutputFileIn(const std::string& Folder, const std::string& FileName,
 // The same in the output folder of ListFolder.
 std::string OutputFileName(const std::string& ListFolder, const std::string& FileName, TResultFormat Format);
 
+// Whether the file Result exists and was changed after the file Source: a
+// result that "Skip existing" leaves as it is.
+bool ResultUpToDate(const std::string& Source, const std::string& Result);
+
 // Writes Preview as it stands: creates the output folder when missing, then
 // the format's writer - JPEG and WebP at Quality (1 to 100) - replacing an
 // existing file. Raises the BMP, PNG or WebP writer's error, or

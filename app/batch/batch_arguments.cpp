@@ -115,7 +115,8 @@ const TRunOption RunOptions[] = {
     {"--window-settings", &TBatchArguments::WindowSettings, nullptr,
      "start from the options the window kept (box, Center, Fit,\n"
      "Filter, side priority, sharpness, Gray, Flip, Flop, JPG,\n"
-     "quality, format, background); the other options change them"},
+     "quality, format, background, the photo options, output\n"
+     "folder, Skip existing); the other options change them"},
     {"--help", &TBatchArguments::Help, nullptr, "show this text", {}, "-h"},
     {"--version", &TBatchArguments::Version, nullptr, "show the version"},
 };

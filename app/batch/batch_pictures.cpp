@@ -1,11 +1,8 @@
 #include "app/batch/batch_pictures.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <tuple>
 #include <utility>
 
 #include "app/batch/terminal_text.h"
@@ -63,12 +60,8 @@ TSourceFiles SourceFilesOf(const std::vector<TBatchPicture>& Pictures)
 
 void MarkUpToDate(std::vector<TBatchPicture>& Pictures)
 {
-    for (TBatchPicture& Picture : Pictures) {
-        struct stat Source, Result;
-        Picture.UpToDate = stat(Picture.Path().c_str(), &Source) == 0 && stat(Picture.Output.c_str(), &Result) == 0 &&
-                           std::tie(Result.st_mtim.tv_sec, Result.st_mtim.tv_nsec) >
-                               std::tie(Source.st_mtim.tv_sec, Source.st_mtim.tv_nsec);
-    }
+    for (TBatchPicture& Picture : Pictures)
+        Picture.UpToDate = ResultUpToDate(Picture.Path(), Picture.Output);
 }
 
 void WarnOfSharedOutputs(const std::vector<TBatchPicture>& Pictures, TProgressDisplay& Display)

@@ -110,8 +110,14 @@ int main(int argc, char** argv)
     try {
         const std::vector<std::string> Words(argv + 1, argv + argc);
         Args = ParseBatchArguments(Words);
-        if (Args.WindowSettings)
-            Args = ParseBatchArguments(Words, StoredWindowOptions("kelvane"));
+        if (Args.WindowSettings) {
+            const TWindowSettings Stored = StoredWindowSettings("kelvane");
+            Args = ParseBatchArguments(Words, Stored.Options);
+            // --output and --skip-existing given here go over the stored ones.
+            if (Args.Output.empty())
+                Args.Output = Stored.OutputDir;
+            Args.SkipExisting = Args.SkipExisting || Stored.SkipExisting;
+        }
         if (Args.Help) {
             std::fputs(BatchUsage().c_str(), stdout);
             return 0;

@@ -11,14 +11,10 @@ void WriteBatchPicture(TPicture& Preview, const TPictureMetadata& Source, const 
         return;
     }
     const TResultFormat Format = ResultFormat(Options);
-    TPictureMetadata Kept;
-    const TGraphic* Result = Preview.Graphic();
-    if (Result && !Result->Empty()) {
-        std::vector<std::string> LeftOut;
-        Kept = KeptMetadata(Source, Format, Result->Width(), Result->Height(), Options, LeftOut);
-        for (const std::string& Line : LeftOut)
-            Display.Warning(Picture.Path(), Line);
-    }
+    std::vector<std::string> LeftOut;
+    const TPictureMetadata Kept = KeptMetadataOf(Preview, Source, Format, Options, LeftOut);
+    for (const std::string& Line : LeftOut)
+        Display.Warning(Picture.Path(), Line);
     MakePictureIn(Preview, Picture.OutputFolder, Picture.Name, Format, Options.Quality, Sources, Kept);
     Display.Written(Picture.Output);
 }

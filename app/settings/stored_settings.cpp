@@ -40,18 +40,29 @@ const std::vector<TStoredValue>& Order()
         Kept(&TScaleOptions::LargeJpeg),
         Kept(&TScaleOptions::OutputFormat),
         Kept(&TScaleOptions::Background),
+        Kept(&TScaleOptions::AutoOrient),
+        {TStoredItem::Option, MetadataOption().StoredKey, &MetadataOption()},
+        Kept(&TScaleOptions::ToSrgb),
+        Kept(&TScaleOptions::ShrinkOnly),
+        Own(TStoredItem::OutputDir, "OutputDir"),
+        Own(TStoredItem::SkipExisting, "SkipExisting"),
     };
     return Values;
 }
 
 bool IsBoolean(const TStoredValue& V)
 {
-    return V.Option && V.Option->Kind() == TOptionKind::Check;
+    return V.Item == TStoredItem::SkipExisting || (V.Option && V.Option->Kind() == TOptionKind::Check);
+}
+
+bool IsFolder(const TStoredValue& V)
+{
+    return V.Item == TStoredItem::Dir || V.Item == TStoredItem::OutputDir;
 }
 
 std::variant<int32_t, std::string> Read(const TSettingsKey& Key, const TStoredValue& V)
 {
-    if (V.Item == TStoredItem::Dir) return Key.ReadString(V.Name);
+    if (IsFolder(V)) return Key.ReadString(V.Name);
     if (IsBoolean(V)) return int32_t(Key.ReadBool(V.Name));
     return Key.ReadInteger(V.Name);
 }
@@ -64,6 +75,7 @@ int32_t Integer(const TStoredSettings& S, const TStoredValue& V)
     case TStoredItem::Height: return S.Height;
     case TStoredItem::Width: return S.Width;
     case TStoredItem::FileListWidth: return S.FileListWidth;
+    case TStoredItem::SkipExisting: return S.SkipExisting;
     default: return V.Option->Get(S.Options);
     }
 }
@@ -87,8 +99,8 @@ std::vector<TStoredValue> ReadStoredSettings(const TSettingsKey& Key)
 void WriteStoredSettings(TSettingsKey& Key, const TStoredSettings& Settings)
 {
     for (const TStoredValue& V : Order()) {
-        if (V.Item == TStoredItem::Dir)
-            Key.WriteString(V.Name, Settings.Dir);
+        if (IsFolder(V))
+            Key.WriteString(V.Name, V.Item == TStoredItem::Dir ? Settings.Dir : Settings.OutputDir);
         else if (IsBoolean(V))
             Key.WriteBool(V.Name, Integer(Settings, V) != 0);
         else

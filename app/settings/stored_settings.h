@@ -1,7 +1,8 @@
 // The values the main window keeps between runs, in the order in which they
 // are read and written: its placement and the file list's width, the options
 // that the table of options gives a stored name, and its folder, which comes
-// before the box. Reading stops at the first value that cannot be read: the
+// before the box, and, last, where results go and whether those newer than
+// their pictures are left. Reading stops at the first value that cannot be read: the
 // values before it are read, it and all after it are not, and the window
 // keeps its defaults for those.
 #pragma once
@@ -15,7 +16,7 @@
 #include "app/settings/settings_key.h"
 
 // What a stored value holds: one of the window's own values, or an option.
-enum class TStoredItem { Left, Top, Height, Width, FileListWidth, Option, Dir };
+enum class TStoredItem { Left, Top, Height, Width, FileListWidth, Option, Dir, OutputDir, SkipExisting };
 
 // One value as read, as stored: the controls that take it bring it into its
 // range.
@@ -23,7 +24,7 @@ struct TStoredValue {
     TStoredItem Item;
     const char* Name;                      // its name in the store
     const TScaleOption* Option = nullptr;  // the option, for TStoredItem::Option
-    // An integer, a Boolean as 1 or 0, or the folder (empty when not stored).
+    // An integer, a Boolean as 1 or 0, or a folder (empty when not stored).
     std::variant<int32_t, std::string> Value{};
 };
 
@@ -40,6 +41,8 @@ struct TStoredSettings {
     int32_t FileListWidth = 0;
     TScaleOptions Options;  // those with a stored name are written
     std::string Dir;
+    std::string OutputDir;  // the folder of every result; empty for each format's subfolder of Dir
+    bool SkipExisting = false;  // a result newer than its picture is left as it is
 };
 
 // Writes every value, in order.

@@ -2,11 +2,13 @@
 
 #include <filesystem>
 
-TScaleOptions WindowOptions(const std::vector<TStoredValue>& Stored)
+TWindowSettings WindowSettings(const std::vector<TStoredValue>& Stored)
 {
-    TScaleOptions O;
+    TWindowSettings S;
     for (const TStoredValue& V : Stored) {
-        if (V.Option) V.Option->Set(O, std::get<int32_t>(V.Value));
+        if (V.Option) V.Option->Set(S.Options, std::get<int32_t>(V.Value));
+        if (V.Item == TStoredItem::OutputDir) S.OutputDir = std::get<std::string>(V.Value);
+        if (V.Item == TStoredItem::SkipExisting) S.SkipExisting = std::get<int32_t>(V.Value) != 0;
         // The window stops loading at a stored folder it cannot enter, so the
         // box after it keeps its default there too.
         if (V.Item == TStoredItem::Dir) {
@@ -15,12 +17,13 @@ TScaleOptions WindowOptions(const std::vector<TStoredValue>& Stored)
             if (!Dir.empty() && !std::filesystem::is_directory(Dir, Error)) break;
         }
     }
-    return InRange(O);
+    S.Options = InRange(S.Options);
+    return S;
 }
 
-TScaleOptions StoredWindowOptions(const std::string& WindowProgram)
+TWindowSettings StoredWindowSettings(const std::string& WindowProgram)
 {
     std::optional<std::filesystem::path> File = SettingsFileFor(WindowProgram);
     std::optional<TSettingsKey> Key = File ? TSettingsKey::OpenExisting(*File) : std::nullopt;
-    return WindowOptions(Key ? ReadStoredSettings(*Key) : std::vector<TStoredValue>());
+    return WindowSettings(Key ? ReadStoredSettings(*Key) : std::vector<TStoredValue>());
 }

@@ -1,13 +1,20 @@
-// The scaling options the window would start with: those that it stores
-// taken from its stored settings. What is not stored, or came after the first
+// The scaling options and output the window would start with: those that it
+// stores taken from its stored settings. What is not stored, or came after the first
 // value that could not be read, keeps its first-run default.
 #pragma once
 
 #include "app/settings/stored_settings.h"
 
-// Stored: the values as read, in the store's order.
-TScaleOptions WindowOptions(const std::vector<TStoredValue>& Stored);
+// What the window keeps of a run: the scaling options and where the results go.
+struct TWindowSettings {
+    TScaleOptions Options;
+    std::string OutputDir;      // empty for each format's subfolder of the picture's folder
+    bool SkipExisting = false;  // a result newer than its picture is left as it is
+};
 
-// The options kept by the window program named WindowProgram, whose settings
+// Stored: the values as read, in the store's order.
+TWindowSettings WindowSettings(const std::vector<TStoredValue>& Stored);
+
+// The settings kept by the window program named WindowProgram, whose settings
 // key follows its name; the first-run defaults when it kept none.
-TScaleOptions StoredWindowOptions(const std::string& WindowProgram);
+TWindowSettings StoredWindowSettings(const std::string& WindowProgram);

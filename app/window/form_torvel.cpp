@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -22,7 +23,9 @@
 #include <filesystem>
 
 #include "about/fabout.h"
+#include "app/kept_metadata.h"
 #include "app/output.h"
+#include "app/picture_not_written.h"
 #include "app/render_picture.h"
 #include "app/window/colour_button.h"
 #include "app/window/escape_key.h"
@@ -108,7 +111,7 @@ void TFormTorvel::ConnectHandlers()
 {
     connect(FileBox, &TFileListBox::Click, this, &TFormTorvel::FileBoxClick);
     connect(rgPrior, &TRadioGroup::Click, this, &TFormTorvel::ReDrawBMP);
-    for (QCheckBox* Box : {cbFlip, cbFlop, cbTile, cbGray, cbFilter, cbLargeJpeg})
+    for (QCheckBox* Box : {cbFlip, cbFlop, cbTile, cbGray, cbFilter, cbLargeJpeg, cbAutoOrient, cbToSrgb, cbShrinkOnly})
         connect(Box, &QCheckBox::toggled, this, &TFormTorvel::ReDrawBMP);
     for (QRadioButton* Button : {rb0, rb180, rb90, rb270})
         connect(Button, &QRadioButton::toggled, this, [this](bool Checked) {
@@ -127,6 +130,9 @@ void TFormTorvel::ConnectHandlers()
     connect(cbJPG, &QCheckBox::toggled, this, &TFormTorvel::cbJPGClick);
     connect(cbFormat, &QComboBox::currentIndexChanged, this, &TFormTorvel::cbJPGClick);
     connect(btBackground, &TColourButton::Changed, this, &TFormTorvel::ReDrawBMP);
+    connect(cbMetadata, &QComboBox::currentIndexChanged, this, &TFormTorvel::ReDrawBMP);
+    connect(sbOutputDir, &QToolButton::clicked, this, &TFormTorvel::sbOutputDirClick);
+    connect(edOutputDir, &QLineEdit::editingFinished, this, &TFormTorvel::edOutputDirDone);
     connect(sbAbout, &QToolButton::clicked, this, &TFormTorvel::sbAboutClick);
 }
 
@@ -185,6 +191,18 @@ std::vector<std::string> TFormTorvel::RunSession()
 {
     const std::string File = FileBox->FileName();
     if (File.empty() || !FDrawEnabled) return {};
+    try {
+        std::vector<std::string> Warnings = ShowSession(File);
+        FNotShown.reset();
+        return Warnings;
+    } catch (const std::exception& Error) {
+        FNotShown = TBatchNote{File, UserMessage(Error)};
+        throw;
+    }
+}
+
+std::vector<std::string> TFormTorvel::ShowSession(const std::string& File)
+{
     const TScaleOptions Options = GatherOptions();
     TLoadedPicture Loaded;
     TPicture Left;
@@ -204,7 +222,9 @@ std::vector<std::string> TFormTorvel::RunSession()
     cbTile->setEnabled(TileEnabled);
     cbTile->setToolTip(TileTip(TileEnabled, cbTile->isChecked()));
     std::vector<std::string> Warnings = Loaded.Warnings;
+    TPictureMetadata Metadata = std::move(Loaded.Metadata);
     FWorkflow.Show(RenderPicture(std::move(Loaded), Options));
+    FPreviewMetadata = std::move(Metadata);
     Image1->ShowPicture(FWorkflow.Preview());
     return Warnings;
 }
@@ -254,16 +274,54 @@ void TFormTorvel::Timer1Timer()
     ShowSelectedFile();
 }
 
-void TFormTorvel::MakePicture(const TSourceFiles& Sources)
+std::string TFormTorvel::OutputDir() const
 {
-    ::MakePicture(FWorkflow.Preview(), FileBox->Directory(), FileBox->SelectedName(),
-                  ResultFormat(ControlOptions(*this)), seQuality->value(), Sources);
+    const std::filesystem::path Typed(QFile::encodeName(edOutputDir->text()).toStdString());
+    if (Typed.empty() || Typed.is_absolute()) return Typed.string();
+    return (std::filesystem::path(FileBox->Directory()) / Typed).lexically_normal().string();
+}
+
+std::string TFormTorvel::ResultFolder(TResultFormat Format) const
+{
+    const std::string Chosen = OutputDir();
+    return Chosen.empty() ? OutputFolder(FileBox->Directory(), Format) : Chosen;
+}
+
+TFormTorvel::TMade TFormTorvel::MakePicture(const TSourceFiles& Sources)
+{
+    const TScaleOptions Options = GatherOptions();
+    const TResultFormat Format = ResultFormat(Options);
+    const std::string Name = FileBox->SelectedName();
+    if (Name.empty()) return {};
+    // The preview shows another picture than the selected one, or none.
+    if (FNotShown && FNotShown->File == FileBox->FileName())
+        throw EPictureNotWritten("Nothing was written, as the picture could not be shown: " + FNotShown->Message);
+    TMade Made;
+    const std::string Folder = ResultFolder(Format);
+    Made.Output = OutputFileIn(Folder, Name, Format);
+    if (cbSkipExisting->isChecked() && ResultUpToDate(FileBox->FileName(), Made.Output)) return Made;
+    const TPictureMetadata Kept =
+        KeptMetadataOf(FWorkflow.Preview(), FPreviewMetadata, Format, Options, Made.Warnings);
+    MakePictureIn(FWorkflow.Preview(), Folder, Name, Format, Options.Quality, Sources, Kept);
+    Made.Written = true;
+    return Made;
 }
 
 void TFormTorvel::bMake1Click()
 {
     // No picture of the list is written over, the shown one or another.
-    Guard([this] { MakePicture(FileBox->Sources()); }, FileBox->FileName());
+    const std::string File = FileBox->FileName();
+    Guard(
+        [&] {
+            const TMade Made = MakePicture(FileBox->Sources());
+            std::string Report;
+            if (!Made.Output.empty() && !Made.Written)
+                Report = Made.Output + " is newer than its picture and was left as it is (Skip existing).";
+            for (const std::string& Line : Made.Warnings)
+                Report += (Report.empty() ? "" : "\n") + FileErrorReport(File, Line);
+            if (!Report.empty()) ShowReport(QString::fromUtf8(Report));
+        },
+        File);
 }
 
 void TFormTorvel::bMakeAllClick()
@@ -290,6 +348,9 @@ void TFormTorvel::bMakeAllClick()
         }
         FLoader.SetKeepDecoded(true);
         End.OutputFolders = Host.OutputFolders();
+        End.Skipped = Host.Skipped();
+        Outcome.Written -= End.Skipped;
+        Outcome.Warnings.insert(Outcome.Warnings.end(), Host.Warnings().begin(), Host.Warnings().end());
     }
     // The run's one report, an error report when anything failed; a window
     // that is closing shows none.
@@ -335,6 +396,18 @@ void TFormTorvel::cbJPGClick()
     // The JPG box decides only while the output format leaves it to the box.
     cbJPG->setEnabled(cbFormat->currentIndex() == 0);
     cbFormat->setItemText(0, cbJPG->isChecked() ? "JPG" : "BMP");
+}
+
+void TFormTorvel::sbOutputDirClick()
+{
+    const std::string Current = OutputDir();
+    std::optional<std::string> Chosen = SelectDirectory(Current.empty() ? FileBox->Directory() : Current);
+    if (Chosen) edOutputDir->setText(FromBytes(*Chosen));
+}
+
+void TFormTorvel::edOutputDirDone()
+{
+    edOutputDir->setText(FromBytes(OutputDir()));
 }
 
 void TFormTorvel::sbAboutClick()

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "app/batch_run.h"
 #include "app/geometry.h"
 #include "app/load_picture.h"
+#include "app/result_format.h"
 #include "app/source_files.h"
 #include "app/window/window_arguments.h"
 #include "app/workflow.h"
@@ -22,6 +24,7 @@ class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
@@ -76,6 +79,10 @@ public slots:
     void bDIRClick();
     // The quality field is enabled for the formats that use it.
     void cbJPGClick();
+    // Chooses the output folder with the folder chooser.
+    void sbOutputDirClick();
+    // The output folder typed is shown as OutputDir takes it.
+    void edOutputDirDone();
     void sbAboutClick();
 
 protected:
@@ -111,9 +118,26 @@ private:
     // enabling, render, preview. Gives the decoder's warnings about the
     // file; errors pass on after what the session changed has been shown.
     std::vector<std::string> RunSession();
+    // The session's load, title, render and preview for File.
+    std::vector<std::string> ShowSession(const std::string& File);
+    // What "Make Picture" did with the selected file.
+    struct TMade {
+        std::string Output;  // the result's file, written or left
+        bool Written = false;  // false: a result newer than the picture was left ("Skip existing")
+        std::vector<std::string> Warnings;  // a line for each part of the metadata left out
+    };
     // "Make Picture" on the selected file; a result that would replace one
-    // of Sources is not written.
-    void MakePicture(const TSourceFiles& Sources);
+    // of Sources is not written, nor, with "Skip existing", one newer than
+    // its picture. Nothing is written for a file whose last session failed
+    // (EPictureNotWritten says why), nor with no file selected (the output
+    // then empty).
+    TMade MakePicture(const TSourceFiles& Sources);
+    // The output folder, one typed without a leading "/" taken within the
+    // list's folder; empty when none is set.
+    std::string OutputDir() const;
+    // Where results in Format go: the output folder, or the list folder's
+    // subfolder of the format when none is set.
+    std::string ResultFolder(TResultFormat Format) const;
     void EnableMakeButtons();
     // Runs a handler's body; an error it raises is shown, naming File (the
     // picture the handler works on) when there is one, and the window goes
@@ -136,6 +160,11 @@ private:
     // before the first.
     std::string FSessionTitle;
     bool FLastDecoded = false;
+    // What the file of the preview carries beside its pixels, as far as the
+    // options of its render asked for it: "Make Picture" keeps what they say.
+    TPictureMetadata FPreviewMetadata;
+    // The file whose last session failed, and why, while it is selected.
+    std::optional<TBatchNote> FNotShown;
     Tfm_About* fm_About = nullptr;
     TEscapeKey* FEscape;
     bool FBatchRunning = false;
@@ -183,8 +212,19 @@ private:
     QRadioButton* rb90;
     QRadioButton* rb270;
     QRadioButton* rb180;
+    QGroupBox* gbPhoto;
+    QCheckBox* cbAutoOrient;
+    QCheckBox* cbToSrgb;
+    QCheckBox* cbShrinkOnly;
+    QLabel* Label7;
+    QComboBox* cbMetadata;
+    QLabel* Label8;
+    QLineEdit* edOutputDir;
+    QToolButton* sbOutputDir;
+    QCheckBox* cbSkipExisting;
     QFrame* Panel2;
     QFrame* Panel3;
+    QFrame* Panel5;
     TFileListBox* FileBox;
     QSplitter* Splitter1;
     QScrollArea* ScrollBox1;

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -213,6 +214,51 @@ void TFormTorvel::BuildControls()
     // no caption is clipped.
     Panel1->setMinimumWidth(std::max(528, Panel1->sizeHint().width()));
 
+    // The photo options, under the file list: turning upright, the metadata
+    // kept, sRGB, never enlarging, and where the results go.
+    gbPhoto = Named(new QGroupBox("Photo"), "gbPhoto");
+    cbAutoOrient = CheckBox("cbAutoOrient", "Upright");
+    cbAutoOrient->setToolTip("Turn and mirror each picture upright as its EXIF orientation says.");
+    cbToSrgb = CheckBox("cbToSrgb", "To sRGB");
+    cbToSrgb->setToolTip("Convert the colours from the picture's colour profile to sRGB;\n"
+                         "the result then carries no profile.");
+    cbShrinkOnly = CheckBox("cbShrinkOnly", "Shrink only");
+    cbShrinkOnly->setToolTip("Never make a picture larger than it is, in either direction.");
+    Label7 = Label("Label7", "Metadata:");
+    // Its items stand for the values from 0 on (see MetadataOption).
+    cbMetadata = Named(new QComboBox, "cbMetadata");
+    cbMetadata->addItems({"None", "Profile only", "All", "All but location"});
+    cbMetadata->setCurrentIndex(OptionHeldBy("cbMetadata").Default());
+    cbMetadata->setToolTip("What a JPEG, PNG or WebP result keeps of the photo's metadata:\n"
+                           "nothing, the colour profile alone, everything (EXIF, profile,\n"
+                           "XMP, IPTC, comments), or everything but where it was taken.");
+    cbMetadata->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbMetadata->setMinimumContentsLength(6);
+    Label8 = Label("Label8", "Into:");
+    edOutputDir = Named(new QLineEdit, "edOutputDir");
+    edOutputDir->setPlaceholderText("subfolder");
+    edOutputDir->setToolTip("The output folder, which every result goes into. Empty: the\n"
+                            "subfolder jpg, bmp, png or webp of the list's folder, as the\n"
+                            "format says.");
+    sbOutputDir = Named(new QToolButton, "sbOutputDir");
+    sbOutputDir->setText("\u2026");
+    sbOutputDir->setFixedWidth(18);
+    sbOutputDir->setToolTip("Choose the output folder.");
+    cbSkipExisting = Named(new QCheckBox("Skip existing"), "cbSkipExisting");
+    cbSkipExisting->setToolTip("Leave a result that is newer than its picture as it is.");
+    auto* Photo = new QVBoxLayout(gbPhoto);
+    Photo->setContentsMargins(2, 2, 2, 2);
+    Photo->setSpacing(0);
+    for (QWidget* Control : std::initializer_list<QWidget*>{cbAutoOrient, cbToSrgb, cbShrinkOnly, Label7, cbMetadata})
+        Photo->addWidget(Control);
+    auto* Output = new QHBoxLayout;
+    Output->setSpacing(1);
+    Output->addWidget(Label8);
+    Output->addWidget(edOutputDir, 1);
+    Output->addWidget(sbOutputDir);
+    Photo->addLayout(Output);
+    Photo->addWidget(cbSkipExisting);
+
     // The file list, the splitter and the preview in its scroll box.
     FileBox = Named(new TFileListBox, "FileBox");
     Image1 = Named(new TPreviewImage, "Image1");
@@ -223,7 +269,18 @@ void TFormTorvel::BuildControls()
     ScrollBox1->setWidget(Image1);
     Splitter1 = Named(new QSplitter(Qt::Horizontal), "Splitter1");
     Splitter1->setChildrenCollapsible(false);
-    Splitter1->addWidget(FileBox);
+    // The list and the photo options below it share the splitter's left
+    // side; at the smallest heights the options are cut off at the bottom.
+    Panel5 = Named(new QFrame, "Panel5");
+    auto* Left = new QVBoxLayout(Panel5);
+    Left->setContentsMargins(0, 0, 0, 0);
+    Left->setSpacing(2);
+    Left->addWidget(FileBox, 1);
+    Left->addWidget(gbPhoto);
+    Panel5->setMinimumSize(16, 1);
+    gbPhoto->setMinimumWidth(16);
+    gbPhoto->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    Splitter1->addWidget(Panel5);
     Splitter1->addWidget(ScrollBox1);
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({121, 400});
@@ -255,14 +312,16 @@ void TFormTorvel::BuildControls()
     Timer1->setInterval(1000);
 
     // Tab goes round the tool panel column by column from "About" at its
-    // top-left, then the list and the preview. A group of radio buttons is
+    // top-left, then the list, the photo options and the preview. A group of radio buttons is
     // one stop, at its chosen button; the arrow keys choose within it. The
     // focus starts at "Make Picture", the window's default button (or the
     // next control that is enabled).
     QList<QWidget*> TabOrder{sbAbout, bMake1, bMakeAll, bDIR, seX, seY, cbCenter, cbFit, cbFilter};
     for (QRadioButton* Item : rgPrior->findChildren<QRadioButton*>()) TabOrder << Item;
     TabOrder << QList<QWidget*>{cbJPG, cbFormat, TrackBar1, seSpray, seQuality, cbFlip, cbFlop, cbTile,
-                                cbGray, rb0, rb90, rb270, rb180, cbLargeJpeg, btBackground, FileBox, ScrollBox1};
+                                cbGray, rb0, rb90, rb270, rb180, cbLargeJpeg, btBackground, FileBox,
+                                cbAutoOrient, cbToSrgb, cbShrinkOnly, cbMetadata, edOutputDir, sbOutputDir,
+                                cbSkipExisting, ScrollBox1};
     for (qsizetype I = 1; I < TabOrder.size(); ++I) setTabOrder(TabOrder[I - 1], TabOrder[I]);
     bMake1->setFocus();
 }

@@ -7,6 +7,8 @@
 #include "app/window/form_torvel.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
 #include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
@@ -62,6 +64,12 @@ void TFormTorvel::LoadSettings()
             }
             break;
         }
+        case TStoredItem::OutputDir:
+            edOutputDir->setText(QFile::decodeName(QByteArray::fromStdString(std::get<std::string>(V.Value))));
+            break;
+        case TStoredItem::SkipExisting:
+            cbSkipExisting->setChecked(*Number != 0);
+            break;
         }
     }
 }
@@ -81,6 +89,8 @@ void TFormTorvel::SaveSettings()
     // by the delay.
     S.Options = GatherOptions();
     S.Dir = FileBox->Directory();
+    S.OutputDir = QFile::encodeName(edOutputDir->text()).toStdString();
+    S.SkipExisting = cbSkipExisting->isChecked();
     try {
         TSettingsKey Key = TSettingsKey::OpenOrCreate(*FSettingsFile);
         WriteStoredSettings(Key, S);

@@ -51,6 +51,8 @@ std::string RunReport(const TBatchOutcome& Outcome, const TRunEnd& End)
     else if (Outcome.Stopped)
         Text += "\"Make all pictures\" was stopped after " + Where;
     Text += WrittenSentence(Outcome.Written, End.OutputFolders);
+    if (End.Skipped > 0)
+        Text += "\n" + Pictures(End.Skipped) + " left as before: newer results were there (Skip existing).";
     const int NotTaken = Outcome.Total - Outcome.Position;
     if (EndedEarly && NotTaken > 0)
         Text += NotTaken == 1 ? "\nThe picture after it was not processed."

@@ -15,11 +15,13 @@ struct TRunEnd {
     std::string ListFolder;                  // the folder of the list that was run through
     std::vector<std::string> OutputFolders;  // the folders pictures were written into, in order
     std::optional<std::string> Error;        // the message of the error that ended the run at Outcome.Last
+    int Skipped = 0;                         // pictures whose newer results were left ("Skip existing")
 };
 
 // The report of a run: the error that ended it (naming the file), the picture
 // at which it ended early, how many pictures were written and where, how many
-// were not taken up, the pictures it went past, and the pictures loaded from
-// damaged data with the decoder's warnings. Empty when the run wrote every
+// newer results were left, how many were not taken up, the pictures it went
+// past, and the pictures loaded from damaged data with the decoder's warnings
+// (and those whose results left out part of their metadata). Empty when the run wrote every
 // picture of its list and nothing was said about any.
 std::string RunReport(const TBatchOutcome& Outcome, const TRunEnd& End);

@@ -5,12 +5,11 @@
 #include <QFile>
 
 #include <algorithm>
+#include <filesystem>
 
-#include "app/output.h"
 #include "app/window/escape_key.h"
 #include "app/window/file_list_box.h"
 #include "app/window/form_torvel.h"
-#include "app/window/option_controls.h"
 
 TWindowBatchHost::TWindowBatchHost(TFormTorvel& Form) : F(Form), FSources(Form.FileBox->Sources()) {}
 
@@ -43,8 +42,13 @@ void TWindowBatchHost::ProcessEvents()
 
 void TWindowBatchHost::MakePicture()
 {
-    F.MakePicture(FSources);
-    std::string Folder = OutputFolder(F.FileBox->Directory(), ResultFormat(ControlOptions(F)));
+    TFormTorvel::TMade Made = F.MakePicture(FSources);
+    for (std::string& Line : Made.Warnings) FWarnings.push_back({F.FileBox->SelectedName(), std::move(Line)});
+    if (!Made.Written) {
+        ++FSkipped;
+        return;
+    }
+    std::string Folder = std::filesystem::path(Made.Output).parent_path().string();
     if (std::find(FOutputFolders.begin(), FOutputFolders.end(), Folder) == FOutputFolders.end())
         FOutputFolders.push_back(std::move(Folder));
 }

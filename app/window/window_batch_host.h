@@ -26,9 +26,16 @@ public:
     // The folders pictures were written into, each once, in the order of
     // the first picture written there ("JPG" may change during a run).
     const std::vector<std::string>& OutputFolders() const { return FOutputFolders; }
+    // The pictures whose newer results were left ("Skip existing"), which
+    // the loop counts as written.
+    int Skipped() const { return FSkipped; }
+    // The parts of the pictures' metadata that their results left out.
+    const std::vector<TBatchNote>& Warnings() const { return FWarnings; }
 
 private:
     TFormTorvel& F;
     const TSourceFiles FSources;
     std::vector<std::string> FOutputFolders;
+    int FSkipped = 0;
+    std::vector<TBatchNote> FWarnings;
 };

@@ -270,4 +270,31 @@ TEST(ScaleOptions, TheTableGivesEachOptionItsOwnNamesAndADefaultInItsRange)
     }
 }
 
+// The window's metadata choice stands for the three fields of kelvane-batch's
+// options; fields that say the same as a choice are left as they are.
+TEST(ScaleOptions, TheMetadataChoiceIsMadeOfTheMetadataFields)
+{
+    struct TCase {
+        bool KeepProfile, KeepMetadata, StripLocation;
+        int Choice;
+    };
+    const TScaleOption& Metadata = MetadataOption();
+    for (const TCase& C : {TCase{false, false, false, MetadataNone}, TCase{true, false, false, MetadataProfile},
+                           TCase{false, true, false, MetadataAll}, TCase{true, true, false, MetadataAll},
+                           TCase{false, false, true, MetadataAllButLocation},
+                           TCase{true, true, true, MetadataAllButLocation}}) {
+        TScaleOptions O{.KeepMetadata = C.KeepMetadata, .KeepProfile = C.KeepProfile, .StripLocation = C.StripLocation};
+        EXPECT_EQ(Metadata.Get(O), C.Choice) << C.KeepProfile << C.KeepMetadata << C.StripLocation;
+        const TScaleOptions Before = O;
+        Metadata.Set(O, C.Choice);
+        EXPECT_TRUE(O.KeepProfile == Before.KeepProfile && O.KeepMetadata == Before.KeepMetadata &&
+                    O.StripLocation == Before.StripLocation);
+        // Any other choice sets the fields to stand for it alone.
+        const int Other = (C.Choice + 1) % 4;
+        Metadata.Set(O, Other);
+        EXPECT_EQ(Metadata.Get(O), Other);
+        EXPECT_EQ(int(O.KeepProfile) + int(O.KeepMetadata) + int(O.StripLocation), Other == MetadataNone ? 0 : 1);
+    }
+}
+
 }  // namespace

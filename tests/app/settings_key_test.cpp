@@ -1,5 +1,6 @@
 #include "app/settings/settings_key.h"
 #include "app/settings/stored_settings.h"
+#include "app/settings/window_options.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -309,7 +310,7 @@ TEST_F(SettingsKeyTest, AValueThatCannotBeParsedStopsTheReadingThere)
 
 TEST_F(SettingsKeyTest, StoredSettingsRoundTripInTheirOrder)
 {
-    TStoredSettings S{1, 2, 3, 4, 5, {}, "/d"};
+    TStoredSettings S{1, 2, 3, 4, 5, {}, "/d", "", false};
     S.Options = {.BoxWidth = 7, .BoxHeight = 8, .SidePriority = -1, .Center = false, .Fit = true, .Filter = false,
                  .Sharpness = -5, .Gray = true, .Flip = true, .Flop = false, .Jpg = true, .Quality = 6};
     auto Key = TSettingsKey::OpenOrCreate(File);
@@ -319,7 +320,8 @@ TEST_F(SettingsKeyTest, StoredSettingsRoundTripInTheirOrder)
     size_t Last = 0;
     // The values added since come after the first ones, in the order they were added.
     for (const char* Name : {"X", "Y", "H", "W", "F", "J", "Jq", "Pc", "Pf", "Flip", "Flop", "Gray", "Sp",
-                             "Sh", "Filter", "Dir", "IW", "IH", "LargeJpeg", "OutputFormat", "Background"}) {
+                             "Sh", "Filter", "Dir", "IW", "IH", "LargeJpeg", "OutputFormat", "Background",
+                             "AutoOrient", "Metadata", "ToSrgb", "ShrinkOnly", "OutputDir", "SkipExisting"}) {
         size_t At = Text.find("\n" + std::string(Name) + " = ");
         ASSERT_NE(At, std::string::npos) << Name;
         EXPECT_GT(At, Last) << Name;
@@ -335,9 +337,28 @@ TEST_F(SettingsKeyTest, StoredSettingsRoundTripInTheirOrder)
     EXPECT_EQ(R.at("Pf"), TValue(1));
 }
 
+TEST_F(SettingsKeyTest, TheOutputFolderAndSkipExistingComeLast)
+{
+    TStoredSettings S;
+    S.Options.KeepProfile = true;
+    S.OutputDir = "/out put";
+    S.SkipExisting = true;
+    auto Key = TSettingsKey::OpenOrCreate(File);
+    WriteStoredSettings(Key, S);
+    Key.Close();
+    const std::string Text = ReadText();
+    EXPECT_NE(Text.find("\nMetadata = dword 1\nToSrgb = dword 0\nShrinkOnly = dword 0\n"
+                        "OutputDir = sz \"/out put\"\nSkipExisting = dword 1\n"),
+              std::string::npos)
+        << Text;
+    const TWindowSettings W = WindowSettings(ReadStoredSettings(*TSettingsKey::OpenExisting(File)));
+    EXPECT_EQ(W.OutputDir, "/out put");
+    EXPECT_TRUE(W.SkipExisting);
+    EXPECT_TRUE(W.Options.KeepProfile && !W.Options.KeepMetadata && !W.Options.StripLocation);
+}
+
 }  // namespace
 
-#include "app/settings/window_options.h"
 
 namespace {
 
@@ -346,7 +367,7 @@ TEST_F(SettingsKeyTest, WindowOptionsComeFromTheStoredValuesInRange)
     WriteText("X = dword 1\nY = dword 2\nH = dword 3\nW = dword 4\nF = dword 5\nJ = dword 0\nJq = dword 0\n"
               "Pc = dword 0\nPf = dword 7\nFlip = dword 1\nFlop = dword 1\nGray = dword 1\nSp = dword -5\n"
               "Sh = dword 9\nFilter = dword 0\nDir = sz \"\"\nIW = dword 10000\nIH = dword 20\n");
-    TScaleOptions O = WindowOptions(ReadStoredSettings(*TSettingsKey::OpenExisting(File)));
+    TScaleOptions O = WindowSettings(ReadStoredSettings(*TSettingsKey::OpenExisting(File))).Options;
     EXPECT_FALSE(O.Jpg);
     EXPECT_EQ(O.Quality, 1);
     EXPECT_FALSE(O.Center);
@@ -369,7 +390,7 @@ TEST_F(SettingsKeyTest, WindowOptionsStopWhereTheWindowWouldStop)
     WriteText("X = dword 1\nY = dword 2\nH = dword 3\nW = dword 4\nF = dword 5\nJ = dword 0\nJq = sz \"5\"\n"
               "Pc = dword 0\n");
     const TScaleOptions FirstRun;
-    TScaleOptions O = WindowOptions(ReadStoredSettings(*TSettingsKey::OpenExisting(File)));
+    TScaleOptions O = WindowSettings(ReadStoredSettings(*TSettingsKey::OpenExisting(File))).Options;
     EXPECT_FALSE(O.Jpg);
     EXPECT_EQ(O.Quality, FirstRun.Quality);
     EXPECT_EQ(O.Center, FirstRun.Center);
@@ -379,7 +400,7 @@ TEST_F(SettingsKeyTest, WindowOptionsStopWhereTheWindowWouldStop)
               "Pc = dword 0\nPf = dword 0\nFlip = dword 0\nFlop = dword 0\nGray = dword 0\nSp = dword 1\n"
               "Sh = dword 0\nFilter = dword 1\nDir = sz \"" + Folder / "gone" + "\"\n"
               "IW = dword 100\nIH = dword 20\n");
-    O = WindowOptions(ReadStoredSettings(*TSettingsKey::OpenExisting(File)));
+    O = WindowSettings(ReadStoredSettings(*TSettingsKey::OpenExisting(File))).Options;
     EXPECT_EQ(O.Quality, 50);
     EXPECT_EQ(O.SidePriority, 1);
     EXPECT_EQ(O.BoxWidth, FirstRun.BoxWidth);
@@ -389,16 +410,21 @@ TEST_F(SettingsKeyTest, WindowOptionsStopWhereTheWindowWouldStop)
 TEST_F(SettingsKeyTest, EveryOptionWithAStoredNameIsWrittenAndReadBack)
 {
     // Every option away from its default: those with a stored name come
-    // back, the others start from their defaults.
+    // back, the others start from their defaults, but for the fields the
+    // stored metadata choice is made of, which come back as it says.
     TStoredSettings S;
     for (const TScaleOption& Option : ScaleOptionTable())
         Option.Set(S.Options, Option.Default() == Option.Range.Max ? Option.Range.Min : Option.Range.Max);
     auto Key = TSettingsKey::OpenOrCreate(File);
     WriteStoredSettings(Key, S);
     Key.Close();
-    const TScaleOptions O = WindowOptions(ReadStoredSettings(*TSettingsKey::OpenExisting(File)));
-    for (const TScaleOption& Option : ScaleOptionTable())
+    const TScaleOptions O = WindowSettings(ReadStoredSettings(*TSettingsKey::OpenExisting(File))).Options;
+    for (const TScaleOption& Option : ScaleOptionTable()) {
+        TScaleOptions Alone;
+        Option.Set(Alone, Option.Get(S.Options));
+        if (!Option.StoredKey && MetadataOption().Get(Alone) != MetadataOption().Default()) continue;
         EXPECT_EQ(Option.Get(O), Option.StoredKey ? Option.Get(S.Options) : Option.Default()) << Option.Name;
+    }
 }
 
 }  // namespace
@@ -436,7 +462,7 @@ TEST_F(SettingsKeyTest, DamagedFilesGiveOptionsInRangeAndCanBeWrittenAgain)
         WriteText(Text);
         std::optional<TSettingsKey> Key = TSettingsKey::OpenExisting(File);
         ASSERT_TRUE(Key);
-        const TScaleOptions O = WindowOptions(ReadStoredSettings(*Key));
+        const TScaleOptions O = WindowSettings(ReadStoredSettings(*Key)).Options;
         EXPECT_TRUE(O.BoxWidth >= 1 && O.BoxWidth <= 4096 && O.BoxHeight >= 1 && O.BoxHeight <= 4096);
         EXPECT_TRUE(O.Quality >= 1 && O.Quality <= 100);
         EXPECT_TRUE(O.SidePriority >= -1 && O.SidePriority <= 3);

@@ -329,4 +329,43 @@ TEST_F(MainWindowTest, AFileThatCannotBeLoadedIsReportedAndTheWindowGoesOn)
     EXPECT_EQ(Errors.size(), 1);
 }
 
+// The preview still shows the picture before the failed one: "Make Picture"
+// writes nothing under the failed file's name and says why, whether the
+// file failed at its first load or later, after an option change.
+TEST_F(MainWindowTest, AfterAFailedLoadMakePictureWritesNothingAndSaysWhy)
+{
+    fs::path Pictures = Folder("pics");
+    WriteBmp(Pictures / "a.bmp", 40, 30);
+    WriteBmp(Pictures / "b.bmp", 40, 30);
+    StartIn(Pictures);
+    FireDelay();
+    auto* Make = Child<QPushButton>("bMake1");
+    const QString B = QString::fromStdString((Pictures / "b.bmp").string());
+    const QString Refused = B + ": Nothing was written, as the picture could not be shown: Bitmap image is not valid";
+
+    std::ofstream(Pictures / "b.bmp", std::ios::trunc) << "this is no bitmap";
+    List()->setCurrentRow(1);
+    Make->click();
+    EXPECT_EQ(Errors, QStringList({B + ": Bitmap image is not valid", Refused}));
+    EXPECT_FALSE(fs::exists(Pictures / "jpg"));
+
+    // A good picture is written again once it is shown.
+    List()->setCurrentRow(0);
+    Make->click();
+    EXPECT_TRUE(fs::exists(Pictures / "jpg" / "a.jpg"));
+    EXPECT_EQ(Errors.size(), 2);
+
+    // Shown once, then damaged: the option change that loads it again fails.
+    WriteBmp(Pictures / "b.bmp", 40, 30);
+    List()->setCurrentRow(1);
+    Make->click();
+    ASSERT_TRUE(fs::exists(Pictures / "jpg" / "b.jpg"));
+    fs::remove(Pictures / "jpg" / "b.jpg");
+    std::ofstream(Pictures / "b.bmp", std::ios::trunc) << "this is no bitmap";
+    Child<QCheckBox>("cbGray")->click();
+    Make->click();
+    EXPECT_EQ(Errors.mid(2), QStringList({B + ": Bitmap image is not valid", Refused}));
+    EXPECT_FALSE(fs::exists(Pictures / "jpg" / "b.jpg"));
+}
+
 }  // namespace

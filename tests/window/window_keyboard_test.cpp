@@ -117,12 +117,14 @@ TEST_F(WindowKeyboardTest, TabGoesRoundEveryControlInOrderAndMarksTheFocus)
             break;
         Round << Known(Focus);
     }
-    // From the list to the preview, then the tool panel column by column; a
+    // From the list through the photo options to the preview, then the tool
+    // panel column by column; a
     // group of radio buttons is one stop at its chosen button.
-    EXPECT_EQ(Round, QStringList({"ScrollBox1", "sbAbout", "bMake1",   "bMakeAll",  "bDIR",    "seX",
-                                  "seY",        "cbCenter", "cbFit",   "cbFilter",  "N",       "cbJPG",
-                                  "cbFormat",   "TrackBar1", "seSpray", "seQuality", "cbFlip",  "cbFlop",
-                                  "cbTile",     "cbGray",  "rb0",      "cbLargeJpeg", "btBackground"}));
+    EXPECT_EQ(Round, QStringList({"cbAutoOrient", "cbToSrgb", "cbShrinkOnly", "cbMetadata", "edOutputDir",
+                                  "sbOutputDir", "cbSkipExisting", "ScrollBox1", "sbAbout", "bMake1", "bMakeAll",
+                                  "bDIR", "seX", "seY", "cbCenter", "cbFit", "cbFilter", "N", "cbJPG", "cbFormat",
+                                  "TrackBar1", "seSpray", "seQuality", "cbFlip", "cbFlop", "cbTile", "cbGray", "rb0",
+                                  "cbLargeJpeg", "btBackground"}));
 
     // Nothing that takes the focus is left out.
     std::set<QString> Reached(Round.begin(), Round.end());

@@ -42,14 +42,16 @@ protected:
     std::string Values(std::map<std::string, std::string> Changes) const
     {
         std::map<std::string, std::string> Stored{{"X", "dword 30"},  {"Y", "dword 40"},  {"H", "dword 500"},
-                                                  {"W", "dword 700"}, {"F", "dword 150"}, {"Dir", "sz \"\""}};
+                                                  {"W", "dword 700"}, {"F", "dword 150"}, {"Dir", "sz \"\""},
+                                                  {"OutputDir", "sz \"\""}, {"SkipExisting", "dword 0"}};
         for (const TScaleOption& Option : ScaleOptionTable())
             if (Option.StoredKey)
                 Stored[Option.StoredKey] = "dword " + std::to_string(Option.Default());
         std::string Text;
         for (const std::string Name : {"X", "Y", "H", "W", "F", "J", "Jq", "Pc", "Pf", "Flip", "Flop", "Gray", "Sp",
                                        "Sh", "Filter", "Dir", "IW", "IH", "LargeJpeg", "OutputFormat",
-                                       "Background"}) {
+                                       "Background", "AutoOrient", "Metadata", "ToSrgb", "ShrinkOnly",
+                                       "OutputDir", "SkipExisting"}) {
             auto Change = Changes.find(Name);
             Text += Name + " = " + (Change == Changes.end() ? Stored.at(Name) : Change->second) + "\n";
         }
