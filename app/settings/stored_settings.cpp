@@ -40,6 +40,7 @@ const std::vector<TStoredValue>& Order()
         Kept(&TScaleOptions::LargeJpeg),
         Kept(&TScaleOptions::OutputFormat),
         Kept(&TScaleOptions::Background),
+        Kept(&TScaleOptions::FastLoad),
     };
     return Values;
 }

@@ -49,7 +49,7 @@ protected:
         std::string Text;
         for (const std::string Name : {"X", "Y", "H", "W", "F", "J", "Jq", "Pc", "Pf", "Flip", "Flop", "Gray", "Sp",
                                        "Sh", "Filter", "Dir", "IW", "IH", "LargeJpeg", "OutputFormat",
-                                       "Background"}) {
+                                       "Background", "FastLoad"}) {
             auto Change = Changes.find(Name);
             Text += Name + " = " + (Change == Changes.end() ? Stored.at(Name) : Change->second) + "\n";
         }
