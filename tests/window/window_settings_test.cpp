@@ -282,6 +282,18 @@ TEST_F(WindowSettingsTest, OptionsSurviveARestart)
     EXPECT_TRUE(Child<QRadioButton>("rb0")->isChecked());
 }
 
+// FastLoad has no control: the window keeps the stored value, brought into
+// its range, and stores it again.
+TEST_F(WindowSettingsTest, AValueNoControlHoldsIsKeptAndStoredAgain)
+{
+    for (const auto& [Stored, Kept] : {std::pair{"dword 1", 1}, {"dword 7", 1}, {"dword 0", 0}}) {
+        Store(Values({{"FastLoad", Stored}}));
+        StartIn(Folder("start"));
+        StopWindow();
+        EXPECT_EQ(Saved().ReadInteger("FastLoad"), Kept) << Stored;
+    }
+}
+
 // A line that cannot be parsed fails only the value it holds: the values
 // before it stay applied, the loading ends there, and closing the window
 // writes every value again.
