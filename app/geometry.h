@@ -46,6 +46,11 @@ struct TScaleOptions {
     // XMP and IPTC location fields). It implies KeepMetadata; CopiesMetadata
     // says so. The window holds the three as one choice (MetadataOption).
     bool StripLocation = false;
+    // A JPEG source is decoded at a reduced scale that still leaves it a
+    // margin larger than the result (see app/fast_load.h): faster, close to
+    // the exact result but not the same. Stored by the window, which has no
+    // control for it.
+    bool FastLoad = false;
 };
 
 // Whether a result carries the source's metadata (EXIF, XMP, IPTC, comments,

@@ -6,9 +6,11 @@
 #include <utility>
 
 #include "app/decoded_cost.h"
+#include "app/fast_load.h"
 #include "app/result_size.h"
 #include "pictures/bitmap_rows.h"
 #include "pictures/colour/to_srgb.h"
+#include "pictures/jpeg/jpeg_codec.h"
 #include "pictures/picture_file.h"
 #include "pixel/errors.h"
 #include "pixel/orient.h"
@@ -108,13 +110,17 @@ TLoadedPicture TPictureLoader::Load(const std::string& File, const TScaleOptions
     TLoadedPicture Loaded;
     Loaded.File = File;
 
-    // A file loaded with the photo options is read afresh each time.
+    // A file loaded with the photo options is read afresh each time, and so
+    // is one decoded at a reduced scale, which depends on the other options.
     const bool KeepsMetadata = CopiesMetadata(Options) || Options.KeepProfile;
     const bool Photo = Options.AutoOrient || KeepsMetadata || Options.ToSrgb;
-    if (const TDecodedSource::TDecoded* Kept = Photo ? nullptr : FKept.Find(File, uint32_t(Options.Background))) {
+    const bool Afresh = Photo || Options.FastLoad;
+    if (const TDecodedSource::TDecoded* Kept = Afresh ? nullptr : FKept.Find(File, uint32_t(Options.Background))) {
         CheckClaimed(Kept->Claimed, false, Options);
         Loaded.Warnings = AtMostTwoLines(Kept->LoadInto(Loaded.Picture));
         Loaded.Source = Kept->Source;
+        Loaded.FullWidth = Loaded.Source->Width();
+        Loaded.FullHeight = Loaded.Source->Height();
         Loaded.Decoded = false;
         CheckResultSize(Loaded.Width(), Loaded.Height(), Options);
         return Loaded;
@@ -130,8 +136,14 @@ TLoadedPicture TPictureLoader::Load(const std::string& File, const TScaleOptions
     if (Photo)
         CheckClaimed(Claimed, Metadata.Turned(), Options);
 
+    const bool Turned = Metadata.Turned();
+    const bool Known = Claimed && Claimed->Width > 0 && Claimed->Height > 0;
+    const TLeastSize Least = Known ? FastLoadLeastSize(Turned ? Claimed->Height : Claimed->Width,
+                                                       Turned ? Claimed->Width : Claimed->Height, Turned, Options)
+                                   : TLeastSize{};
     try {
-        Loaded.Warnings = LoadPictureFile(Loaded.Picture, Opened, uint32_t(Options.Background), FDecodingThreads);
+        Loaded.Warnings =
+            LoadPictureFile(Loaded.Picture, Opened, uint32_t(Options.Background), FDecodingThreads, Least);
     } catch (...) {
         if (Failed && Loaded.Picture.Graphic())
             *Failed = std::move(Loaded.Picture);
@@ -140,10 +152,18 @@ TLoadedPicture TPictureLoader::Load(const std::string& File, const TScaleOptions
     TBitmap& Picture = Loaded.Picture.Bitmap();
     if (Picture.Width() <= 0 || Picture.Height() <= 0)
         throw EError("The picture \"" + File + "\" has no pixels.");
-    CheckResultSize(Metadata.Turned() ? Picture.Height() : Picture.Width(),
-                    Metadata.Turned() ? Picture.Width() : Picture.Height(), Options);
+    // A JPEG picture decoded at a reduced scale has that scale of the size
+    // its headers claim; every other picture decodes at the claimed size.
+    const int Eighths = Known ? JpegScaleEighths(Claimed->Width, Claimed->Height, Least) : 8;
+    const bool Reduced = Eighths < 8 && int64_t(Picture.Width()) * 8 == int64_t(Claimed->Width) * Eighths &&
+                         int64_t(Picture.Height()) * 8 == int64_t(Claimed->Height) * Eighths;
+    const int StoredWidth = Reduced ? Claimed->Width : Picture.Width();
+    const int StoredHeight = Reduced ? Claimed->Height : Picture.Height();
+    Loaded.FullWidth = Turned ? StoredHeight : StoredWidth;
+    Loaded.FullHeight = Turned ? StoredWidth : StoredHeight;
+    CheckResultSize(Loaded.FullWidth, Loaded.FullHeight, Options);
 
-    const bool KeepWhole = FKept.Enabled() && !Photo;
+    const bool KeepWhole = FKept.Enabled() && !Afresh;
     TFastBmp Source = SourceBuffer(Picture, Options, KeepWhole);
     if (Options.ToSrgb)
         if (std::string Warning = ConvertToSrgb(Source, Metadata.Carried.Icc); !Warning.empty())

@@ -29,8 +29,13 @@ struct TLoadedPicture {
     // the source buffer.
     TPicture Picture;
     // The source buffer: the picture's pixels, upright when its orientation
-    // is applied. Shared with what the loader keeps of the file.
+    // is applied; with FastLoad, possibly decoded at a reduced scale (see
+    // app/fast_load.h). Shared with what the loader keeps of the file.
     std::shared_ptr<const TFastBmp> Source;
+    // The picture's upright size at its full scale: the source buffer's,
+    // unless that was decoded reduced.
+    int FullWidth = 0;
+    int FullHeight = 0;
     // What the decoder warned about the file's data (a damaged JPEG file,
     // read as far as it could be), then why an EXIF orientation was not
     // applied; in at most two lines, beyond two the first warning and
@@ -44,9 +49,10 @@ struct TLoadedPicture {
     // from the load before, of the same unchanged file, was taken again.
     bool Decoded = true;
 
-    // The size the picture is rendered at: upright.
-    int Width() const { return Source->Width(); }
-    int Height() const { return Source->Height(); }
+    // The size the picture is rendered as: upright, at its full scale; the
+    // result's geometry follows from it whatever scale it was decoded at.
+    int Width() const { return FullWidth; }
+    int Height() const { return FullHeight; }
     // The window's title for it: the file's path followed by " %dx%d".
     std::string Title() const;
     // Whether "Tile" can be changed: the picture is smaller than the box in
@@ -71,8 +77,9 @@ public:
     // (or a TIFF's Orientation tag) says, KeepMetadata (or StripLocation)
     // and KeepProfile take the metadata (see ReadPictureMetadata), ToSrgb
     // converts the source's pixels from the file's colour profile to sRGB
-    // (see ConvertToSrgb; a profile it cannot use is a warning); a file
-    // loaded with any of them is always read afresh.
+    // (see ConvertToSrgb; a profile it cannot use is a warning); FastLoad
+    // decodes a JPEG picture at a reduced scale (see FastLoadLeastSize). A
+    // file loaded with any of them is always read afresh.
     // Raises what reading the file raises (see LoadPictureFile), EError
     // when the picture has no pixels, and EPictureTooLarge when its source
     // buffer or its result under Options could not be held - before decoding

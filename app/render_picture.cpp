@@ -9,12 +9,15 @@
 
 namespace {
 
-// Scales Source by Options into a new result, and gives the geometry that
-// places it in the box.
-TFastBmp Resample(const TFastBmp& Source, const TScaleOptions& Options, TSprayDraws* Draws, TTargetGeometry& Geometry)
+// Scales the source of Loaded by Options into a new result, and gives the
+// geometry that places it in the box: that of the picture at its full
+// scale, whatever scale its source was decoded at.
+TFastBmp Resample(const TLoadedPicture& Loaded, const TScaleOptions& Options, TSprayDraws* Draws,
+                  TTargetGeometry& Geometry)
 {
-    const double Aspect = double(Source.Width()) / double(Source.Height());
-    Geometry = SourceGeometry(Aspect, Source.Width(), Source.Height(), Options);
+    const TFastBmp& Source = *Loaded.Source;
+    const double Aspect = double(Loaded.Width()) / double(Loaded.Height());
+    Geometry = SourceGeometry(Aspect, Loaded.Width(), Loaded.Height(), Options);
     const TDestinationSize Size = DestinationSize(Geometry, Options);
     CheckBufferSize(Size.Width, Size.Height);
     ApplyOverrides(Geometry, Options);
@@ -72,7 +75,7 @@ TFastBmp Resample(const TFastBmp& Source, const TScaleOptions& Options, TSprayDr
 TRenderedPicture RenderPicture(TLoadedPicture Loaded, const TScaleOptions& Options, TSprayDraws* Draws)
 {
     TTargetGeometry Geometry;
-    TFastBmp Result = Resample(*Loaded.Source, Options, Draws, Geometry);
+    TFastBmp Result = Resample(Loaded, Options, Draws, Geometry);
     // The source is let go before the preview picture is given its size.
     Loaded.Source.reset();
     ComposeResult(Loaded.Picture, Result, Geometry, Options);

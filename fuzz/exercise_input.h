@@ -3,7 +3,8 @@
 // the window loads a selected file with the given extension (from memory, as
 // LoadPictureBytes reads them), turned into the engine's buffer and written
 // back as BMP; a format with a metadata reader of its own reads their
-// metadata too (exercise_format_metadata.h). Every failure must be an error
+// metadata too (exercise_format_metadata.h), and JPEG data is decoded at a
+// reduced scale too. Every failure must be an error
 // with a message; nothing may crash, leak or hang.
 #pragma once
 
@@ -105,6 +106,16 @@ inline void ExerciseInput(const std::string& Extension, const uint8_t* Data, siz
             EncodeBmp(Bitmap);
         }
     } catch (const EError&) {
+    }
+    // JPEG data again at a reduced scale, as --fast-load decodes it: 3/8 when
+    // both sides allow it, else 4/8 when they allow that.
+    if (Extension == "jpg") {
+        TPicture Reduced;
+        try {
+            LoadPictureBytes(Reduced, *PictureFormats().Find(Extension), {Data, Size}, DefaultBackground, 1,
+                             TLeastSize{1, 1});
+        } catch (const EError&) {
+        }
     }
 }
 

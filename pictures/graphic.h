@@ -12,6 +12,16 @@ class TStream;
 // another: white.
 inline constexpr uint32_t DefaultBackground = 0xFFFFFF;
 
+// The least size, in the file's stored orientation, that a reader may decode
+// a picture down to instead of its full size; 0 x 0 asks for the full size.
+struct TLeastSize {
+    int Width = 0;
+    int Height = 0;
+
+    bool Any() const { return Width > 0 && Height > 0; }
+    friend bool operator==(const TLeastSize&, const TLeastSize&) = default;
+};
+
 class TGraphic {
 public:
     virtual ~TGraphic() = default;
@@ -33,6 +43,10 @@ public:
     // only readers whose library decodes tiles side by side use it. The
     // pixels are the same for any count.
     virtual void SetDecodingThreads(int /*Threads*/) {}
+    // The least size the picture may be decoded at when it is read next;
+    // only readers whose library decodes at a reduced scale use it (JPEG),
+    // the others always give the full size.
+    virtual void SetLeastSize(TLeastSize /*Least*/) {}
     // What the last reading warned about (damaged data read past, frames
     // left out), in words a person understands; none by default.
     virtual std::vector<std::string> Warnings() const { return {}; }

@@ -40,12 +40,13 @@ namespace {
 
 // Reads Bytes with Format's class alone; the picture takes the graphic read.
 void LoadWith(TPicture& Picture, const TFileFormat& Format, std::span<const uint8_t> Bytes, uint32_t Background,
-              int DecodingThreads)
+              int DecodingThreads, TLeastSize Least)
 {
     TStream Stream = TStream::Over(Bytes);
     std::unique_ptr<TGraphic> Fresh = Format.Create();
     Fresh->SetBackground(Background);
     Fresh->SetDecodingThreads(DecodingThreads);
+    Fresh->SetLeastSize(Least);
     Fresh->LoadFromStream(Stream);
     Picture.SetGraphic(std::move(Fresh));
 }
@@ -53,9 +54,9 @@ void LoadWith(TPicture& Picture, const TFileFormat& Format, std::span<const uint
 // Reads Bytes as the file's name says: with its extension's class, then,
 // when that gives no bitmap, as JPEG data.
 std::vector<std::string> LoadByName(TPicture& Picture, const TFileFormat& Format, std::span<const uint8_t> Bytes,
-                                    uint32_t Background, int DecodingThreads)
+                                    uint32_t Background, int DecodingThreads, TLeastSize Least)
 {
-    LoadWith(Picture, Format, Bytes, Background, DecodingThreads);
+    LoadWith(Picture, Format, Bytes, Background, DecodingThreads, Least);
     if (!Picture.Bitmap().Empty())
         return Picture.Graphic()->Warnings();
     // Nothing readable by the extension's class: try the file as JPEG data.
@@ -63,6 +64,7 @@ std::vector<std::string> LoadByName(TPicture& Picture, const TFileFormat& Format
     TJPEGImage Jpeg;
     TStream Stream = TStream::Over(Bytes);
     Jpeg.LoadFromStream(Stream);
+    Jpeg.SetLeastSize(Least);
     // Decoded first, so that a failure leaves the empty icon; then the
     // picture's bitmap takes the decoded pixels over without a copy.
     TBitmap Decoded = Jpeg.TakeBitmap();
@@ -78,21 +80,21 @@ std::string ReadByContentWarning(const TFileFormat& Named, const TFileFormat& Co
 }
 
 std::vector<std::string> LoadPictureFile(TPicture& Picture, TPictureFile& File, uint32_t Background,
-                                         int DecodingThreads)
+                                         int DecodingThreads, TLeastSize Least)
 {
-    return LoadPictureBytes(Picture, File.Format(), File.Bytes(), Background, DecodingThreads);
+    return LoadPictureBytes(Picture, File.Format(), File.Bytes(), Background, DecodingThreads, Least);
 }
 
 std::vector<std::string> LoadPictureBytes(TPicture& Picture, const TFileFormat& Format, std::span<const uint8_t> Bytes,
-                                          uint32_t Background, int DecodingThreads)
+                                          uint32_t Background, int DecodingThreads, TLeastSize Least)
 {
     try {
-        return LoadByName(Picture, Format, Bytes, Background, DecodingThreads);
+        return LoadByName(Picture, Format, Bytes, Background, DecodingThreads, Least);
     } catch (const EError&) {
         const TFileFormat* Content = PictureFormats().ByContent(Bytes);
         if (!Content || Content->Kind == Format.Kind)
             throw;
-        LoadWith(Picture, *Content, Bytes, Background, DecodingThreads);
+        LoadWith(Picture, *Content, Bytes, Background, DecodingThreads, Least);
         std::vector<std::string> Warnings = Picture.Graphic()->Warnings();
         Warnings.insert(Warnings.begin(), ReadByContentWarning(Format, *Content));
         return Warnings;

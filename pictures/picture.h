@@ -44,16 +44,20 @@ private:
 // whose first bytes are the data of a format read by its content (a PNG file
 // named ".jpg") is read as that format instead, with a warning that says so.
 // Transparent pixels are laid over Background (0xRRGGBB); the reader may
-// decode with up to DecodingThreads threads (TGraphic::SetDecodingThreads).
+// decode with up to DecodingThreads threads (TGraphic::SetDecodingThreads),
+// and at a reduced size no smaller than Least (TGraphic::SetLeastSize; a
+// JPEG picture so reduced is smaller than the file's claimed extent).
 // Gives the reader's
 // warnings: damaged data it read past (the picture is kept as far as it was
 // read), frames it left out. Raises what opening File raised, EFOpenError
 // when it cannot be read, and whatever the reading class raises.
 std::vector<std::string> LoadPictureFile(TPicture& Picture, TPictureFile& File,
-                                         uint32_t Background = DefaultBackground, int DecodingThreads = 1);
+                                         uint32_t Background = DefaultBackground, int DecodingThreads = 1,
+                                         TLeastSize Least = {});
 // The same for a file's bytes held in memory, read as a file of Format.
 std::vector<std::string> LoadPictureBytes(TPicture& Picture, const TFileFormat& Format, std::span<const uint8_t> Bytes,
-                                          uint32_t Background = DefaultBackground, int DecodingThreads = 1);
+                                          uint32_t Background = DefaultBackground, int DecodingThreads = 1,
+                                          TLeastSize Least = {});
 // The same for the file FileName, opened here.
 std::vector<std::string> LoadPictureFile(TPicture& Picture, const std::string& FileName,
                                          uint32_t Background = DefaultBackground);

@@ -46,6 +46,7 @@ const std::vector<TStoredValue>& Order()
         Kept(&TScaleOptions::ShrinkOnly),
         Own(TStoredItem::OutputDir, "OutputDir"),
         Own(TStoredItem::SkipExisting, "SkipExisting"),
+        Kept(&TScaleOptions::FastLoad),
     };
     return Values;
 }

@@ -182,6 +182,8 @@ void TFormTorvel::ShowSelectedFile()
 TScaleOptions TFormTorvel::GatherOptions() const
 {
     TScaleOptions Options = ControlOptions(*this);
+    for (const TScaleOption& Option : ScaleOptionTable())
+        if (Option.StoredKey && !Option.Control) Option.Set(Options, Option.Get(FUncontrolled));
     Options.BoxWidth = Image1->width();
     Options.BoxHeight = Image1->height();
     return Options;

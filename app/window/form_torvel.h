@@ -112,7 +112,8 @@ private:
     void FitFrame();
 
     // The options as the controls hold them, the box being the preview's
-    // size as the delay last applied it.
+    // size as the delay last applied it; a stored option that has no
+    // control, as it was stored.
     TScaleOptions GatherOptions() const;
     // The picture session on the selected file: load, title and "Tile"
     // enabling, render, preview. Gives the decoder's warnings about the
@@ -177,6 +178,9 @@ private:
     bool FFrameFitted = false;
     // The file list's width as set, for saving before the window is shown.
     int FListWidth = 121;
+    // The stored options that no control holds, as read from the settings
+    // (first-run defaults otherwise), kept to be used and stored again.
+    TScaleOptions FUncontrolled;
 
     // Controls, named as their object names.
     QFrame* Panel1;

@@ -48,7 +48,10 @@ void TFormTorvel::LoadSettings()
             Splitter1->setSizes({FListWidth, std::max(0, Splitter1->width() - FListWidth)});
             break;
         case TStoredItem::Option:
-            SetControl(*this, *V.Option, *Number);
+            if (V.Option->Control)
+                SetControl(*this, *V.Option, *Number);
+            else
+                V.Option->Set(FUncontrolled, V.Option->Range.Nearest(*Number));
             break;
         case TStoredItem::Dir: {
             // An empty folder leaves the list where it is. A folder given on

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pictures/bitmap.h"
+#include "pictures/graphic.h"
 #include "pictures/jpeg/jpeg_metadata.h"
 #include "pictures/picture_extent.h"
 
@@ -39,7 +40,27 @@ TPictureExtent ReadJpegExtent(const TFileHead& Head);
 // given, then receives libjpeg's texts ("Premature end of JPEG file"), each
 // once, in the order they came. A file of more than MaxJpegScans scans (see
 // jpeg_decompressor.h) raises EJPEG as libjpeg comes to the scan past them.
-TBitmap DecodeJpeg(std::span<const uint8_t> Data, std::vector<std::string>* Warnings = nullptr);
+// With Least, the picture is decoded at the scale JpegScaleEighths chooses,
+// with the same checks and warnings; a truncated file's missing rows are
+// white at that scale too.
+TBitmap DecodeJpeg(std::span<const uint8_t> Data, std::vector<std::string>* Warnings = nullptr,
+                   TLeastSize Least = {});
+
+// The scale, in eighths, at which a picture of Width x Height is decoded so
+// as to be at least Least in both directions: 3/8 or 4/8, the smaller that
+// is and at which both sides come out whole; 8 (the full size) when neither
+// is, or without Least. By measurement on 12-megapixel photos:
+// - 1/8 (each block's mean) and 1/4 are too coarse to scale further: their
+//   results fall below 40 dB against the exact ones even at 3.5 and 5 times
+//   the result's size, where 3/8 stays above 41 dB.
+// - 5/8, 6/8 and 7/8 save nothing: libjpeg-turbo has vector code for the
+//   full-size and 4/8 transforms, not for theirs, and decoding and scaling
+//   at 5/8 takes as long as at the full size, at 6/8 a third longer.
+// - At a scale where a side does not come out whole libjpeg rounds it up,
+//   its last pixels standing for part of one, and a picture scaled from them
+//   would be stretched by up to a pixel: on small photos that costs 5 to
+//   10 dB.
+int JpegScaleEighths(int Width, int Height, TLeastSize Least);
 
 // Compresses a picture of at least one pixel: its pixels in 24-bit colour
 // (table colours for palette bitmaps) as three RGB components, libjpeg's

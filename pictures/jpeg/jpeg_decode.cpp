@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -49,6 +50,19 @@ TBitmap WithRowsBelowWhite(const TBitmap& Decoded, int Done)
 
 }  // namespace
 
+int JpegScaleEighths(int Width, int Height, TLeastSize Least)
+{
+    if (!Least.Any())
+        return 8;
+    for (int Eighths = 3; Eighths <= 4; ++Eighths) {
+        const int64_t W = int64_t(Width) * Eighths;
+        const int64_t H = int64_t(Height) * Eighths;
+        if (W % 8 == 0 && H % 8 == 0 && W / 8 >= Least.Width && H / 8 >= Least.Height)
+            return Eighths;
+    }
+    return 8;
+}
+
 TJpegHeader ReadJpegHeader(std::span<const uint8_t> Data)
 {
     TJpegDecompressor Decompressor(Data.data(), Data.size());
@@ -65,14 +79,14 @@ TPictureExtent ReadJpegExtent(const TFileHead& Head)
     return TPictureExtent{Decompressor.Width(), Decompressor.Height(), Decompressor.DecodedBytes()};
 }
 
-TBitmap DecodeJpeg(std::span<const uint8_t> Data, std::vector<std::string>* Warnings)
+TBitmap DecodeJpeg(std::span<const uint8_t> Data, std::vector<std::string>* Warnings, TLeastSize Least)
 {
     TJpegDecompressor Decompressor(Data.data(), Data.size());
     Decompressor.ReadHeader();
-    const int Width = Decompressor.Width();
-    const int Height = Decompressor.Height();
     CheckBitmapSize(Decompressor);
-    Decompressor.Start();
+    Decompressor.Start(JpegScaleEighths(Decompressor.Width(), Decompressor.Height(), Least));
+    const int Width = Decompressor.OutputWidth();
+    const int Height = Decompressor.OutputHeight();
 
     TBitmap Bitmap;
     const TJpegRows Kind = Decompressor.Rows();

@@ -117,7 +117,7 @@ int StartRefusal(const TJpegDecompressState* S)
     return 0;
 }
 
-bool StartStep(TJpegDecompressState* S)
+bool StartStep(TJpegDecompressState* S, int ScaleEighths)
 {
     if (setjmp(S->Trap.Jump))
         return false;
@@ -126,8 +126,8 @@ bool StartStep(TJpegDecompressState* S)
         I.err->msg_code = Refusal;
         return false;
     }
-    I.scale_num = 1;
-    I.scale_denom = 1;
+    I.scale_num = ScaleEighths < 8 ? unsigned(ScaleEighths) : 1;
+    I.scale_denom = ScaleEighths < 8 ? 8 : 1;
     I.do_block_smoothing = TRUE;
     if (I.out_color_space == JCS_GRAYSCALE) {
         I.quantize_colors = TRUE;
@@ -246,10 +246,20 @@ void TJpegDecompressor::CheckStart()
     }
 }
 
-void TJpegDecompressor::Start()
+void TJpegDecompressor::Start(int ScaleEighths)
 {
-    if (!StartStep(State.get()))
+    if (!StartStep(State.get(), ScaleEighths))
         RaiseStepError(State.get());
+}
+
+int TJpegDecompressor::OutputWidth() const
+{
+    return int(State->Info.output_width);
+}
+
+int TJpegDecompressor::OutputHeight() const
+{
+    return int(State->Info.output_height);
 }
 
 TJpegRows TJpegDecompressor::Rows() const

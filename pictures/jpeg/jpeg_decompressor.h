@@ -1,6 +1,6 @@
 // One decompression of JPEG data, held in memory or read from a file as far
-// as it is needed, with the program's decoding parameters: full size, block
-// smoothing on, the accurate integer transform, fancy upsampling; gray files
+// as it is needed, with the program's decoding parameters: full size (or a
+// reduced scale the caller asks for), block smoothing on, the accurate integer transform, fancy upsampling; gray files
 // quantised in one pass to 236 gray levels with Floyd-Steinberg dither;
 // colour files unquantised. Every libjpeg object is released with the
 // decompressor, whichever way it ends.
@@ -67,7 +67,14 @@ public:
     // MaxJpegScans scans, and with libjpeg's code for a premature end of
     // input for one whose data after the header is shorter than the least
     // its picture can be coded in.
-    void Start();
+    // ScaleEighths (1 to 8) decodes the picture at that many eighths of its
+    // size, each side rounded up, by libjpeg's scaled inverse transforms; 8
+    // is the full size.
+    void Start(int ScaleEighths = 8);
+    // The size of the rows decoded (after Start): the picture's, or its
+    // reduced size.
+    int OutputWidth() const;
+    int OutputHeight() const;
     // Raises what Start raises before libjpeg sets memory aside for the
     // picture, without starting (after ReadHeader).
     void CheckStart();

@@ -33,7 +33,7 @@ void TJPEGImage::LoadFromStream(TStream& Stream)
 const TBitmap& TJPEGImage::GetBitmap()
 {
     if (FBitmap.Empty() && !FData.empty())
-        FBitmap = DecodeJpeg(FData, &FWarnings);
+        FBitmap = DecodeJpeg(FData, &FWarnings, FLeast);
     return FBitmap;
 }
 

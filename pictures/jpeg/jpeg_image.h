@@ -1,7 +1,8 @@
 // TJPEGImage: the bytes of a JPEG file, its size from the header, and the
 // bitmap decoded from it on first use; or a bitmap taken to be compressed.
 //
-// Decoding always gives full-size pixels: a 24-bit bitmap for colour files,
+// Decoding gives full-size pixels unless a least size was set (then the
+// scale DecodeJpeg chooses for it): a 24-bit bitmap for colour files,
 // an 8-bit bitmap whose table is the 236 gray levels of libjpeg's one-pass
 // quantiser for gray files.
 #pragma once
@@ -32,6 +33,9 @@ public:
     // Keeps every byte from the stream's position to its end as the JPEG data
     // and reads only the header. Raises EJPEG "JPEG error #%d: %s".
     void LoadFromStream(TStream& Stream) override;
+    // The least size the next decoding may reduce the picture to (see
+    // DecodeJpeg); a bitmap decoded already is kept as it is.
+    void SetLeastSize(TLeastSize Least) override { FLeast = Least; }
     // The decoded bitmap, made on first use (raises EJPEG); for an image that
     // took a bitmap, that bitmap.
     const TBitmap& GetBitmap();
@@ -64,4 +68,5 @@ private:
     bool FGray = false;
     TBitmap FBitmap;
     std::vector<std::string> FWarnings;
+    TLeastSize FLeast;
 };

@@ -43,7 +43,8 @@ TEST(DecodedCost, AFloorForEveryFileThenAHundredTimesTheFile)
 
 // A gray picture of 6000 x 6000 in the least data it can be coded in: 144 MB
 // to decode from 70 KB. Refused, with the words of why and what allows it,
-// before it is decoded; read with "Large JPEG".
+// before it is decoded, also when it would be decoded at a reduced scale;
+// read with "Large JPEG".
 TEST(DecodedCost, AGrayPictureTooLargeForItsFileIsRefusedUnlessTrusted)
 {
     TTempFolder Folder;
@@ -55,15 +56,19 @@ TEST(DecodedCost, AGrayPictureTooLargeForItsFileIsRefusedUnlessTrusted)
     WriteBytes(File, Bytes);
 
     TScaleOptions Options;
-    try {
-        LoadPicture(File, Options);
-        FAIL() << "read";
-    } catch (const EPictureTooLarge& E) {
-        EXPECT_STREQ(E.what(), "The picture claims 6000x6000 pixels, which would take 144 MB of memory to decode "
-                               "from a file of 71 KB: far more than any photograph, so it is refused as a file made "
-                               "to exhaust memory. If you trust the file, allow it with \"Large JPEG\" "
-                               "(kelvane-batch --large-jpeg).");
+    for (const bool FastLoad : {false, true}) {
+        Options.FastLoad = FastLoad;
+        try {
+            LoadPicture(File, Options);
+            ADD_FAILURE() << "read";
+        } catch (const EPictureTooLarge& E) {
+            EXPECT_STREQ(E.what(), "The picture claims 6000x6000 pixels, which would take 144 MB of memory to decode "
+                                   "from a file of 71 KB: far more than any photograph, so it is refused as a file "
+                                   "made to exhaust memory. If you trust the file, allow it with \"Large JPEG\" "
+                                   "(kelvane-batch --large-jpeg).");
+        }
     }
+    Options.FastLoad = false;
     Options.LargeJpeg = true;
     const TLoadedPicture Loaded = LoadPicture(File, Options);
     EXPECT_EQ(Loaded.Width(), 6000);

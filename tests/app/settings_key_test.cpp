@@ -321,7 +321,8 @@ TEST_F(SettingsKeyTest, StoredSettingsRoundTripInTheirOrder)
     // The values added since come after the first ones, in the order they were added.
     for (const char* Name : {"X", "Y", "H", "W", "F", "J", "Jq", "Pc", "Pf", "Flip", "Flop", "Gray", "Sp",
                              "Sh", "Filter", "Dir", "IW", "IH", "LargeJpeg", "OutputFormat", "Background",
-                             "AutoOrient", "Metadata", "ToSrgb", "ShrinkOnly", "OutputDir", "SkipExisting"}) {
+                             "AutoOrient", "Metadata", "ToSrgb", "ShrinkOnly", "OutputDir", "SkipExisting",
+                             "FastLoad"}) {
         size_t At = Text.find("\n" + std::string(Name) + " = ");
         ASSERT_NE(At, std::string::npos) << Name;
         EXPECT_GT(At, Last) << Name;

@@ -51,7 +51,7 @@ protected:
         for (const std::string Name : {"X", "Y", "H", "W", "F", "J", "Jq", "Pc", "Pf", "Flip", "Flop", "Gray", "Sp",
                                        "Sh", "Filter", "Dir", "IW", "IH", "LargeJpeg", "OutputFormat",
                                        "Background", "AutoOrient", "Metadata", "ToSrgb", "ShrinkOnly",
-                                       "OutputDir", "SkipExisting"}) {
+                                       "OutputDir", "SkipExisting", "FastLoad"}) {
             auto Change = Changes.find(Name);
             Text += Name + " = " + (Change == Changes.end() ? Stored.at(Name) : Change->second) + "\n";
         }
@@ -282,6 +282,18 @@ TEST_F(WindowSettingsTest, OptionsSurviveARestart)
     // Spray and the turn are not kept.
     EXPECT_EQ(Value("seSpray"), FirstRun.Spray);
     EXPECT_TRUE(Child<QRadioButton>("rb0")->isChecked());
+}
+
+// FastLoad has no control: the window keeps the stored value, brought into
+// its range, and stores it again.
+TEST_F(WindowSettingsTest, AValueNoControlHoldsIsKeptAndStoredAgain)
+{
+    for (const auto& [Stored, Kept] : {std::pair{"dword 1", 1}, {"dword 7", 1}, {"dword 0", 0}}) {
+        Store(Values({{"FastLoad", Stored}}));
+        StartIn(Folder("start"));
+        StopWindow();
+        EXPECT_EQ(Saved().ReadInteger("FastLoad"), Kept) << Stored;
+    }
 }
 
 // A line that cannot be parsed fails only the value it holds: the values
