@@ -4,6 +4,7 @@
 
 #include "app/picture_not_written.h"
 #include "base/error.h"
+#include "pictures/errors.h"
 
 int BatchPercentage(int I, int Count)
 {
@@ -49,7 +50,7 @@ void RunBatch(TBatchHost& Host, bool KeepGoing, TBatchOutcome& Outcome)
             for (std::string& Warning : Host.RunSession())
                 Outcome.Warnings.push_back({Name, std::move(Warning)});
         } catch (const EError& E) {
-            if (!KeepGoing)
+            if (!KeepGoing && !dynamic_cast<const EFileGone*>(&E))
                 throw;
             Outcome.Failures.push_back({Name, E.what()});
             Rendered = false;

@@ -64,7 +64,7 @@ struct TBatchOutcome {
 // a composition without pixels) is noted and the run goes on; so are the
 // sessions' warnings. A picture that cannot be loaded or rendered is noted
 // and skipped with KeepGoing, and ends the run otherwise (its error passes
-// on). Any other error ends the run. The run also ends when the list no
+// on); a file that is gone (EFileGone) is noted and skipped either way. Any other error ends the run. The run also ends when the list no
 // longer reaches the next position. Outcome is filled in as the run goes, so
 // that after an error has ended the run it still tells what was done and at
 // which picture (Last) the error came.

@@ -24,6 +24,13 @@ public:
     }
 };
 
+// A file that is not there (any more): listed, then removed before it was
+// opened. A run notes it and goes on, as there is nothing of it to stop at.
+class EFileGone : public EFOpenError {
+public:
+    using EFOpenError::EFOpenError;
+};
+
 // A file that cannot be created or written: "Cannot create file "%s". %s".
 class EFCreateError : public EError {
 public:

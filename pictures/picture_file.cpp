@@ -24,6 +24,8 @@ TRegularFile Open(const std::string& FileName)
     try {
         return OpenRegularFile(FileName);
     } catch (const std::system_error& Error) {
+        if (Error.code() == std::errc::no_such_file_or_directory)
+            throw EFileGone(EFOpenError::Of(FileName, Error.code().message()).what());
         throw EFOpenError::Of(FileName, Error.code().message());
     }
 }

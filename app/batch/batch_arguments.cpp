@@ -178,7 +178,7 @@ TBatchArguments ParseBatchArguments(const std::vector<std::string>& Args, const 
     for (size_t I = 0; I < Args.size(); ++I) {
         const std::string& Arg = Args[I];
         if (OptionsEnded || Arg.size() < 2 || Arg[0] != '-') {
-            Result.Folders.push_back(Arg);
+            Result.Paths.push_back(Arg);
             continue;
         }
         if (Arg == "--") {
@@ -240,17 +240,17 @@ TBatchArguments ParseBatchArguments(const std::vector<std::string>& Args, const 
         } else
             throw EUsageError("unknown option \"" + Arg + "\"");
     }
-    if (Result.Folders.empty() && !Result.Help && !Result.Version)
-        throw EUsageError("no folder given");
+    if (Result.Paths.empty() && !Result.Help && !Result.Version)
+        throw EUsageError("no folder or picture given");
     return Result;
 }
 
 std::string BatchUsage()
 {
-    std::string Text = "Usage: kelvane-batch [options] FOLDER...\n"
-                       "Scales every picture of each FOLDER into a box and writes the results into a\n"
-                       "subfolder of FOLDER named after their format (FOLDER/jpg unless --format says\n"
-                       "otherwise), as \"Make all pictures\" does.\n"
+    std::string Text = "Usage: kelvane-batch [options] FOLDER|PICTURE...\n"
+                       "Scales every picture of each FOLDER, and each PICTURE, into a box and writes\n"
+                       "the results into a subfolder of the picture's folder named after their format\n"
+                       "(FOLDER/jpg unless --format says otherwise), as \"Make all pictures\" does.\n"
                        "Pictures it reads: " + PictureFormats().Kinds() + ".\n"
                        "\n";
     for (const TScaleOption& Option : ScaleOptionTable()) {

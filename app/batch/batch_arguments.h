@@ -1,5 +1,5 @@
 // The command line of kelvane-batch:
-//   kelvane-batch [options] FOLDER...
+//   kelvane-batch [options] FOLDER|PICTURE...
 // Every option of the window's controls, with the defaults of the window's
 // first run, and the options of the run itself. Values may follow as the
 // next argument or after "=".
@@ -19,7 +19,7 @@ public:
 
 struct TBatchArguments {
     TScaleOptions Options;  // box, side priority, effects, JPEG or BMP and quality
-    std::vector<std::string> Folders;  // in the order given
+    std::vector<std::string> Paths;  // the folders and pictures, in the order given
     bool KeepGoing = false;
     int Jobs = 0;                 // pictures at once; 0 for one per processor the process may use
     std::string Output;           // the folder for every result; empty for each folder's jpg or bmp
@@ -30,7 +30,7 @@ struct TBatchArguments {
 };
 
 // Raises EUsageError with a message naming the offending argument. Does not
-// look at the folder. The options start from Start and the arguments change
+// look at the paths. The options start from Start and the arguments change
 // them.
 TBatchArguments ParseBatchArguments(const std::vector<std::string>& Args, const TScaleOptions& Start = {});
 

@@ -5,9 +5,9 @@
 #include <string>
 
 struct TBatchPicture {
-    std::string Folder;  // as given, without trailing separators
+    std::string Folder;  // as given, without trailing separators; a picture file's own folder ("." for none)
     std::string Name;    // the file's name in the folder
-    std::string Shown;   // the name in lines and reports: Name, or Folder/Name when a run has several folders
+    std::string Shown;   // the name in lines and reports: Name for a single folder's picture, else the path given
     std::string OutputFolder;  // where its result goes: Folder/jpg, Folder/bmp, or the folder of --output
     std::string Output;        // its result's path in OutputFolder
     bool UpToDate = false;     // its result is kept as it is: neither rendered nor written

@@ -1,51 +1,41 @@
 #include "app/batch/batch_pictures.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <utility>
 
 #include "app/batch/terminal_text.h"
 #include "app/output.h"
-#include "app/picture_listing.h"
+#include "app/picture_selection.h"
 #include "pictures/picture_formats.h"
-
-std::string TrimFolder(std::string Folder)
-{
-    while (Folder.size() > 1 && Folder.back() == '/')
-        Folder.pop_back();
-    return Folder;
-}
 
 std::vector<TBatchPicture> ListPictures(const TBatchArguments& Args)
 {
+    TPictureSelection Selection;
+    try {
+        Selection = SelectPictures(Args.Paths, RemovePlatformFormats(PictureFormats().Mask()));
+    } catch (const EError& E) {
+        throw EUsageError(E.what());
+    }
+    for (const std::string& File : Selection.NotPictures)
+        std::fprintf(stderr, "kelvane-batch: \"%s\" is not a picture (%s); it is left out\n",
+                     TerminalText(File).c_str(), PictureFormats().Kinds().c_str());
+    for (const std::string& Folder : Selection.EmptyFolders)
+        std::fprintf(stderr, "kelvane-batch: no pictures (%s) in \"%s\"\n", PictureFormats().Kinds().c_str(),
+                     TerminalText(Folder).c_str());
+    const TResultFormat Format = ResultFormat(Args.Options);
+    // A single folder names its pictures by their names alone.
+    const bool Several = Args.Paths.size() > 1;
     std::vector<TBatchPicture> Pictures;
-    const bool Several = Args.Folders.size() > 1;
-    for (const std::string& Given : Args.Folders) {
-        const std::string Folder = TrimFolder(Given);
-        std::error_code Error;
-        if (!std::filesystem::is_directory(Folder, Error))
-            throw EUsageError("\"" + Folder + "\" is not a folder");
-        std::vector<std::string> Files;
-        try {
-            Files = ListPictureFiles(Folder, RemovePlatformFormats(PictureFormats().Mask()));
-        } catch (const EError& E) {
-            throw EUsageError(E.what());
-        }
-        if (Files.empty())
-            std::fprintf(stderr, "kelvane-batch: no pictures (%s) in \"%s\"\n", PictureFormats().Kinds().c_str(),
-                         TerminalText(Folder).c_str());
-        const TResultFormat Format = ResultFormat(Args.Options);
-        const std::string Output = Args.Output.empty() ? OutputFolder(Folder, Format) : TrimFolder(Args.Output);
-        for (std::string& Name : Files) {
-            TBatchPicture Picture;
-            Picture.Folder = Folder;
-            Picture.Name = std::move(Name);
-            Picture.Shown = Several ? Picture.Path() : Picture.Name;
-            Picture.OutputFolder = Output;
-            Picture.Output = OutputFileIn(Output, Picture.Name, Format);
-            Pictures.push_back(std::move(Picture));
-        }
+    for (TSelectedPicture& Selected : Selection.Pictures) {
+        TBatchPicture Picture;
+        Picture.Shown = Several || !Selected.InFolder ? std::move(Selected.Given) : Selected.Name;
+        Picture.Folder = std::move(Selected.Folder);
+        Picture.Name = std::move(Selected.Name);
+        Picture.OutputFolder =
+            Args.Output.empty() ? OutputFolder(Picture.Folder, Format) : WithoutTrailingSeparators(Args.Output);
+        Picture.Output = OutputFileIn(Picture.OutputFolder, Picture.Name, Format);
+        Pictures.push_back(std::move(Picture));
     }
     return Pictures;
 }

@@ -1,5 +1,5 @@
-// The pictures of a kelvane-batch run: every folder's in the order given,
-// each with where its result goes; which results are up to date; and the
+// The pictures of a kelvane-batch run: every folder's and every picture
+// file's in the order given, each once, with where its result goes; which results are up to date; and the
 // results that two pictures share.
 #pragma once
 
@@ -11,13 +11,13 @@
 #include "app/batch/progress_display.h"
 #include "app/source_files.h"
 
-// The folder as given, without trailing separators (the root stays "/").
-std::string TrimFolder(std::string Folder);
-
-// The pictures of every folder of Args in the order given, each with its
-// result in its folder's "jpg" or "bmp", or in the folder of --output; a
-// folder without pictures is noted on standard error. Raises EUsageError for
-// a folder that is none or cannot be listed.
+// The pictures of every folder of Args and its picture files, in the order
+// given, each once (a file named again or through its folder is left out the
+// second time), each with its result in its folder's subfolder of the
+// format, or in the folder of --output. A folder without pictures, and a
+// file that is no picture (left out), are noted on standard error. Raises
+// EUsageError for a path that does not exist, is neither a folder nor a
+// file, or a folder that cannot be listed.
 std::vector<TBatchPicture> ListPictures(const TBatchArguments& Args);
 
 // The pictures' files as they are now: no result of the run may replace one.

@@ -16,6 +16,7 @@
 #include "app/batch/batch_pictures.h"
 #include "app/batch/folder_batch.h"
 #include "app/large_blocks.h"
+#include "app/picture_selection.h"
 #include "app/batch/parallel_batch.h"
 #include "app/batch/progress_display.h"
 #include "app/batch/terminal_text.h"
@@ -132,8 +133,8 @@ int main(int argc, char** argv)
     }
     if (!Args.Output.empty()) {
         std::error_code Error;
-        std::filesystem::create_directories(TrimFolder(Args.Output), Error);
-        if (Error && !std::filesystem::is_directory(TrimFolder(Args.Output))) {
+        std::filesystem::create_directories(WithoutTrailingSeparators(Args.Output), Error);
+        if (Error && !std::filesystem::is_directory(WithoutTrailingSeparators(Args.Output))) {
             std::fprintf(stderr, "kelvane-batch: cannot create folder \"%s\": %s\n",
                          TerminalText(Args.Output).c_str(), TerminalText(Error.message()).c_str());
             return ExitFailed;

@@ -18,16 +18,56 @@ TFileListBox::TFileListBox(QWidget* Parent) : QListWidget(Parent)
     });
 }
 
+namespace {
+
+QString FromBytes(const std::string& Text)
+{
+    return QFile::decodeName(QByteArray::fromStdString(Text));
+}
+
+std::string PathOf(const std::string& Folder, const std::string& Name)
+{
+    return Folder == "/" ? "/" + Name : Folder + "/" + Name;
+}
+
+}  // namespace
+
 void TFileListBox::SetDirectory(const std::string& Folder)
 {
     std::string Absolute = std::filesystem::absolute(Folder).lexically_normal().string();
     if (Absolute.size() > 1 && Absolute.back() == '/') Absolute.pop_back();
     std::vector<std::string> Names = ListPictureFiles(Absolute, FMask);
+    QStringList Texts;
+    for (const std::string& Name : Names) Texts.append(FromBytes(Name));
+    FDirectory = std::move(Absolute);
+    FSelection = false;
+    std::vector<std::string> Folders(Names.size(), FDirectory);
+    Fill(std::move(Folders), std::move(Names), Texts);
+}
+
+void TFileListBox::SetSelection(const std::vector<std::string>& Files)
+{
+    std::vector<std::string> Folders, Names;
+    for (const std::string& File : Files) {
+        const std::filesystem::path Path(File);
+        Folders.push_back(Path.parent_path().string());
+        Names.push_back(Path.filename().string());
+    }
+    const bool OneFolder = std::all_of(Folders.begin(), Folders.end(), [&](const std::string& F) { return F == Folders.front(); });
+    QStringList Texts;
+    for (size_t I = 0; I < Files.size(); ++I) Texts.append(FromBytes(OneFolder ? Names[I] : Files[I]));
+    FDirectory = Folders.empty() ? FDirectory : Folders.front();
+    FSelection = true;
+    Fill(std::move(Folders), std::move(Names), Texts);
+}
+
+void TFileListBox::Fill(std::vector<std::string> Folders, std::vector<std::string> Names, const QStringList& Texts)
+{
     FProgramSelecting = true;
     clear();
-    for (const std::string& Name : Names) addItem(QFile::decodeName(QByteArray::fromStdString(Name)));
+    addItems(Texts);
     FProgramSelecting = false;
-    FDirectory = std::move(Absolute);
+    FFolders = std::move(Folders);
     FNames = std::move(Names);
 }
 
@@ -39,9 +79,14 @@ std::string TFileListBox::SelectedName() const
 
 std::string TFileListBox::FileName() const
 {
-    std::string Name = SelectedName();
-    if (Name.empty()) return {};
-    return FDirectory == "/" ? "/" + Name : FDirectory + "/" + Name;
+    int Row = currentRow();
+    return Row >= 0 && Row < Count() ? PathOf(FFolders[size_t(Row)], FNames[size_t(Row)]) : std::string();
+}
+
+const std::string& TFileListBox::SelectedFolder() const
+{
+    int Row = currentRow();
+    return Row >= 0 && Row < Count() ? FFolders[size_t(Row)] : FDirectory;
 }
 
 void TFileListBox::SetItemIndex(int Index)
@@ -61,7 +106,7 @@ int TFileListBox::IndexOf(const std::string& Name) const
 TSourceFiles TFileListBox::Sources() const
 {
     TSourceFiles Files;
-    for (const std::string& Name : FNames) Files.Add((FDirectory == "/" ? "" : FDirectory) + "/" + Name);
+    for (size_t I = 0; I < FNames.size(); ++I) Files.Add(PathOf(FFolders[I], FNames[I]));
     return Files;
 }
 

@@ -1,5 +1,6 @@
 // The file list: the pictures of one folder that match the mask, sorted as
-// the folder listing sorts them, one selectable at a time. Click is emitted
+// the folder listing sorts them, or a selection of pictures given one by one
+// (from several folders, maybe), one selectable at a time. Click is emitted
 // when the user selects a file (mouse or keyboard) or clicks the selected
 // one again; selections made by the program emit nothing. While the list has
 // the keyboard focus, its current file is framed by a dotted line.
@@ -17,19 +18,29 @@ class TFileListBox : public QListWidget {
 public:
     explicit TFileListBox(QWidget* Parent = nullptr);
 
+    // The folder listed; for a selection, its first picture's folder.
     const std::string& Directory() const { return FDirectory; }
     // Moves the list to Folder and lists its pictures. Raises EError when
     // the folder cannot be read; the list then stays as it was.
     void SetDirectory(const std::string& Folder);
+    // Lists just the pictures Files (absolute paths, at least one), in
+    // their order: named alone when they share one folder, else by path.
+    void SetSelection(const std::vector<std::string>& Files);
+    // Whether the list is a selection rather than a folder's pictures.
+    bool IsSelection() const { return FSelection; }
     const std::string& Mask() const { return FMask; }
     void SetMask(const std::string& Mask) { FMask = Mask; }
 
     int Count() const { return int(FNames.size()); }
     const std::string& Name(int Index) const { return FNames[size_t(Index)]; }
+    // The folder of item Index.
+    const std::string& Folder(int Index) const { return FFolders[size_t(Index)]; }
     // The selected file's name without folder, empty when none is selected.
     std::string SelectedName() const;
     // The selected file's full path, empty when none is selected.
     std::string FileName() const;
+    // The selected file's folder; the list's folder when none is selected.
+    const std::string& SelectedFolder() const;
     // Selects item Index (-1: none) and scrolls it into view.
     void SetItemIndex(int Index);
     // The index of the file named Name (without folder); -1 when the list
@@ -47,9 +58,14 @@ protected:
     void paintEvent(QPaintEvent* Event) override;
 
 private:
+    // Shows Names, the items of Folders, as Texts.
+    void Fill(std::vector<std::string> Folders, std::vector<std::string> Names, const QStringList& Texts);
+
     std::string FDirectory;
     std::string FMask;
     std::vector<std::string> FNames;
+    std::vector<std::string> FFolders;  // each item's folder
+    bool FSelection = false;
     bool FProgramSelecting = false;
     bool FPressedOnCurrent = false;
 };

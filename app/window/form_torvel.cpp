@@ -18,6 +18,7 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 #include <algorithm>
 #include <filesystem>
@@ -66,16 +67,25 @@ QString TileTip(bool Enabled, bool Checked)
            "\nTile can be changed while a picture smaller than the box is shown.";
 }
 
-// The folder or picture file dropped onto the window, when it is one the
-// window can open: the first of the dropped files.
+// The place the local files dropped onto the window name, as they would on
+// the command line, when the window can open it.
 std::optional<TStartPlace> DroppedPlace(const QMimeData& Data, const std::string& Mask)
 {
-    if (Data.urls().isEmpty() || !Data.urls().front().isLocalFile()) return std::nullopt;
+    std::vector<std::string> Paths;
+    for (const QUrl& Url : Data.urls())
+        if (Url.isLocalFile()) Paths.push_back(QFile::encodeName(Url.toLocalFile()).toStdString());
+    if (Paths.empty()) return std::nullopt;
     try {
-        return StartPlaceOf(QFile::encodeName(Data.urls().front().toLocalFile()).toStdString(), Mask);
+        return StartPlaceOf(Paths, Mask);
     } catch (const EError&) {
         return std::nullopt;
     }
+}
+
+// What the title says of a selection of Count pictures.
+std::string SelectionWords(int Count)
+{
+    return Count == 1 ? "1 selected picture" : std::to_string(Count) + " selected pictures";
 }
 
 }  // namespace
@@ -140,7 +150,10 @@ void TFormTorvel::FormCreate()
 {
     FileBox->SetMask(RemovePlatformFormats(PictureFormats().Mask()));
     try {
-        FileBox->SetDirectory(FStart ? FStart->Folder : std::filesystem::current_path().string());
+        if (FStart && !FStart->Selection.empty())
+            FileBox->SetSelection(FStart->Selection);
+        else
+            FileBox->SetDirectory(FStart ? FStart->Folder : std::filesystem::current_path().string());
     } catch (const std::exception&) {
         // A start folder that cannot be read leaves the list empty.
     }
@@ -218,6 +231,7 @@ std::vector<std::string> TFormTorvel::ShowSession(const std::string& File)
         throw;
     }
     FSessionTitle = Loaded.Title();
+    if (FileBox->IsSelection()) FSessionTitle += " - " + SelectionWords(FileBox->Count());
     FLastDecoded = Loaded.Decoded;
     setWindowTitle(FromBytes(FSessionTitle));
     const bool TileEnabled = Loaded.SmallerThanBox(Options);
@@ -286,7 +300,7 @@ std::string TFormTorvel::OutputDir() const
 std::string TFormTorvel::ResultFolder(TResultFormat Format) const
 {
     const std::string Chosen = OutputDir();
-    return Chosen.empty() ? OutputFolder(FileBox->Directory(), Format) : Chosen;
+    return Chosen.empty() ? OutputFolder(FileBox->SelectedFolder(), Format) : Chosen;
 }
 
 TFormTorvel::TMade TFormTorvel::MakePicture(const TSourceFiles& Sources)
@@ -375,15 +389,22 @@ void TFormTorvel::bDIRClick()
     if (FBatchRunning) return;
     std::optional<std::string> Chosen = SelectDirectory(FileBox->Directory());
     if (!Chosen) return;
-    OpenFolder(*Chosen, {});
+    OpenPlace({*Chosen, {}, {}});
 }
 
-void TFormTorvel::OpenFolder(const std::string& Folder, const std::string& Picture)
+void TFormTorvel::OpenPlace(const TStartPlace& Place)
 {
-    if (!Guard([&] { FileBox->SetDirectory(Folder); })) return;
+    if (!Guard([&] {
+            if (Place.Selection.empty())
+                FileBox->SetDirectory(Place.Folder);
+            else
+                FileBox->SetSelection(Place.Selection);
+        }))
+        return;
     EnableMakeButtons();
+    if (FileBox->IsSelection()) setWindowTitle(QString::fromStdString(SelectionWords(FileBox->Count())));
     if (FileBox->Count() > 0) {
-        FileBox->SetItemIndex(std::max(0, FileBox->IndexOf(Picture)));
+        FileBox->SetItemIndex(std::max(0, FileBox->IndexOf(Place.Picture)));
         ShowSelectedFile();
     } else {
         FWorkflow.ClearPreview();
@@ -437,11 +458,12 @@ void TFormTorvel::dragEnterEvent(QDragEnterEvent* Event)
 void TFormTorvel::dropEvent(QDropEvent* Event)
 {
     // A folder opens as "Directory" opens it; a picture opens its folder
-    // with the picture selected.
+    // with the picture selected; several files or folders open the
+    // selection of their pictures.
     std::optional<TStartPlace> Place = DroppedPlace(*Event->mimeData(), FileBox->Mask());
     if (FBatchRunning || !Place) return;
     Event->acceptProposedAction();
-    OpenFolder(Place->Folder, Place->Picture);
+    OpenPlace(*Place);
 }
 
 bool TFormTorvel::event(QEvent* Event)

@@ -136,8 +136,8 @@ private:
     // The output folder, one typed without a leading "/" taken within the
     // list's folder; empty when none is set.
     std::string OutputDir() const;
-    // Where results in Format go: the output folder, or the list folder's
-    // subfolder of the format when none is set.
+    // Where results in Format go: the output folder, or the selected file's
+    // folder's subfolder of the format when none is set.
     std::string ResultFolder(TResultFormat Format) const;
     void EnableMakeButtons();
     // Runs a handler's body; an error it raises is shown, naming File (the
@@ -146,9 +146,10 @@ private:
     bool Guard(const std::function<void()>& Body, const std::string& File = {});
     // The picture session on the selected file, its error shown.
     void ShowSelectedFile();
-    // Moves the list to Folder, as "Directory" does once a folder is chosen,
-    // selecting the file named Picture (empty: the first).
-    void OpenFolder(const std::string& Folder, const std::string& Picture);
+    // Moves the list to Place: its folder, as "Directory" does once a folder
+    // is chosen, selecting the file named Place.Picture (empty: the first);
+    // or its selection, the title saying so.
+    void OpenPlace(const TStartPlace& Place);
 
     std::optional<std::filesystem::path> FSettingsFile;
     std::optional<TStartPlace> FStart;

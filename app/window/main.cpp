@@ -62,8 +62,8 @@ int main(int argc, char* argv[])
     std::optional<TStartPlace> Start;
     try {
         TWindowArguments Args = ParseWindowArguments(Words(argc, argv));
-        if (Args.Path)
-            Start = StartPlaceOf(*Args.Path, RemovePlatformFormats(PictureFormats().Mask()));
+        if (!Args.Paths.empty())
+            Start = StartPlaceOf(Args.Paths, RemovePlatformFormats(PictureFormats().Mask()));
     } catch (const EWindowUsage& E) {
         return Usage(E.what());
     }

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/picture_listing.h"
+#include "app/picture_selection.h"
 #include "pictures/picture_formats.h"
 
 namespace fs = std::filesystem;
@@ -23,10 +24,7 @@ TWindowArguments ParseWindowArguments(const std::vector<std::string>& Words)
     bool OptionsEnded = false;
     for (const std::string& Word : Words) {
         if (OptionsEnded || !IsOption(Word)) {
-            if (Args.Path)
-                throw EWindowUsage("only one folder or picture can be given, \"" + *Args.Path + "\" and \"" + Word +
-                                   "\"");
-            Args.Path = Word;
+            Args.Paths.push_back(Word);
         } else if (Word == "--")
             OptionsEnded = true;
         else if (Word == "--help")
@@ -77,16 +75,37 @@ TStartPlace StartPlaceOf(const std::string& Path, const std::string& Mask)
     return Place;
 }
 
+TStartPlace StartPlaceOf(const std::vector<std::string>& Paths, const std::string& Mask)
+{
+    if (Paths.size() == 1)
+        return StartPlaceOf(Paths.front(), Mask);
+    TPictureSelection Chosen;
+    try {
+        Chosen = SelectPictures(Paths, Mask);
+    } catch (const EError& E) {
+        throw EWindowUsage(E.what());
+    }
+    if (Chosen.Pictures.empty())
+        throw EWindowUsage("none of the " + std::to_string(Paths.size()) + " paths given is or holds a picture (" +
+                           PictureFormats().Kinds() + ")");
+    TStartPlace Place;
+    for (const TSelectedPicture& Picture : Chosen.Pictures)
+        Place.Selection.push_back(Picture.Absolute);
+    Place.Folder = fs::path(Place.Selection.front()).parent_path().string();
+    return Place;
+}
+
 std::string WindowUsage()
 {
-    return "Usage: kelvane [FOLDER | PICTURE]\n"
+    return "Usage: kelvane [FOLDER | PICTURE | PATH PATH...]\n"
            "Scales pictures (" + PictureFormats().Kinds() + ") into a box,\n"
            "one at a time or a whole folder, in a window.\n"
            "\n"
-           "  FOLDER     open this folder instead of the one kept from the last run\n"
-           "  PICTURE    open the picture's folder with the picture selected\n"
-           "  --help     show this text\n"
-           "  --version  show the version\n"
+           "  FOLDER        open this folder instead of the one kept from the last run\n"
+           "  PICTURE       open the picture's folder with the picture selected\n"
+           "  PATH PATH...  list just these pictures and the pictures of these folders\n"
+           "  --help        show this text\n"
+           "  --version     show the version\n"
            "\n"
            "Exit status: 0 when the window was closed, 2 for a bad command line.\n";
 }

@@ -73,7 +73,7 @@ struct TShownWindow {
         fs::copy_file(Photo, FFolder / "b.jpg", fs::copy_options::overwrite_existing);
         if (Photo != (FFolder / "a.jpg").string())
             fs::copy_file(Photo, FFolder / "a.jpg");
-        Form = std::make_unique<TFormTorvel>(std::nullopt, TStartPlace{FFolder.string(), "a.jpg"});
+        Form = std::make_unique<TFormTorvel>(std::nullopt, TStartPlace{FFolder.string(), "a.jpg", {}});
         Form->ShowError = [this](const QString& Message) { Errors += Message + "\n"; };
         Preview = Form->findChild<TPreviewImage*>("Image1");
         Paint = std::make_unique<TPaintWait>(Preview);

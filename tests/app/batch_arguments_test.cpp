@@ -16,7 +16,7 @@ TEST(BatchArguments, DefaultsAreTheWindowsFirstRun)
 {
     const TBatchArguments A = Parse({"pics"});
     const TScaleOptions& O = A.Options;
-    EXPECT_EQ(A.Folders, std::vector<std::string>{"pics"});
+    EXPECT_EQ(A.Paths, std::vector<std::string>{"pics"});
     EXPECT_EQ(A.Jobs, 0);
     EXPECT_TRUE(A.Output.empty());
     EXPECT_FALSE(A.SkipExisting);
@@ -58,7 +58,7 @@ TEST(BatchArguments, EveryOptionReachesItsField)
     EXPECT_EQ(A.Jobs, 3);
     EXPECT_EQ(A.Output, "out");
     EXPECT_TRUE(A.SkipExisting);
-    EXPECT_EQ(A.Folders, (std::vector<std::string>{"dir", "more"}));
+    EXPECT_EQ(A.Paths, (std::vector<std::string>{"dir", "more"}));
 }
 
 TEST(BatchArguments, ChoicesMapToTheControlsValues)
@@ -131,7 +131,7 @@ TEST(BatchArguments, HelpAndVersionNeedNoFolder)
     EXPECT_TRUE(Parse({"--help"}).Help);
     EXPECT_TRUE(Parse({"-h"}).Help);
     EXPECT_TRUE(Parse({"--version"}).Version);
-    EXPECT_EQ(Parse({"--", "--odd-folder"}).Folders, std::vector<std::string>{"--odd-folder"});
+    EXPECT_EQ(Parse({"--", "--odd-folder"}).Paths, std::vector<std::string>{"--odd-folder"});
 }
 
 // The help text fits a terminal of 80 columns, however many picture kinds

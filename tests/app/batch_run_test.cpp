@@ -267,4 +267,24 @@ TEST(BatchRunOnTheCore, APictureWithoutPixelsIsReportedAndTheRunGoesOn)
     }
 }
 
+// A file of the list removed before its turn: named with its error and
+// skipped, nothing written for it, and the run goes on even when it stops at
+// other pictures that cannot be loaded.
+TEST(BatchRunOnTheCore, AFileGoneSinceTheListingIsSkipped)
+{
+    TTempFolder Folder;
+    PhotoLike(4, 4, 1).SaveToFile(Folder / "a.bmp");
+    PhotoLike(4, 4, 2).SaveToFile(Folder / "b.bmp");
+    TCoreHost Host(Folder.Path().string(), {"a.bmp", "gone.bmp", "b.bmp"}, BoxOptions(8, 8));
+    TBatchOutcome Outcome;
+    EXPECT_NO_THROW(RunBatch(Host, false, Outcome));
+    EXPECT_EQ(Outcome.Written, 2);
+    ASSERT_EQ(Outcome.Failures.size(), 1u);
+    EXPECT_EQ(Outcome.Failures[0].File, "gone.bmp");
+    EXPECT_EQ(Outcome.Failures[0].Message,
+              "Cannot open file \"" + (Folder.Path() / "gone.bmp").string() + "\". No such file or directory");
+    EXPECT_FALSE(std::filesystem::exists(Folder.Path() / "jpg" / "gone.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(Folder.Path() / "jpg" / "b.jpg"));
+}
+
 }  // namespace

@@ -143,7 +143,8 @@ TEST_F(BatchTool, BadCommandLinesExitWithTwoAndWriteNothing)
     const std::string Folder = Quoted(ToolFolder());
     for (const std::string& Arguments :
          {"--width 0 " + Folder, "--quality 101 " + Folder, "--rotate 45 " + Folder, "--colour " + Folder,
-         std::string(""), Quoted(Root.Path() / "missing"), Quoted(ToolFolder() / "lb.bmp"), Folder + " " + Quoted(Root.Path() / "missing")}) {
+         std::string(""), Quoted(Root.Path() / "missing"), Quoted(ToolFolder() / "lb.bmp") + " " + Quoted(Root.Path() / "missing"),
+         Folder + " " + Quoted(Root.Path() / "missing"), std::string("/dev/null")}) {
         const TRun Run = RunBatchProgram(Arguments, Root.Path());
         EXPECT_EQ(Run.Status, 2) << Arguments;
         EXPECT_NE(Run.Err.find("kelvane-batch: "), std::string::npos) << Arguments;
@@ -180,6 +181,39 @@ TEST_F(BatchTool, WebFolderGivesTheWindowsFilesInEveryFormat)
         EXPECT_EQ(Contents(Tool / Subfolder), Expected);
         EXPECT_NE(Run.Err.find("animated_ladybird_32x24.gif: "), std::string::npos) << Run.Err;
     }
+}
+
+// Picture files given alone or beside folders: each picture once, its result
+// where its folder's results go (or into --output), a file that is no
+// picture noted and left out. A folder's pictures are named with the folder
+// when the run has several paths, a file as it was given.
+TEST_F(BatchTool, PictureFilesAndFoldersMixedWriteEachPictureOnce)
+{
+    MakeAllAsTheWindowDoes(CoreFolder(), BoxOptions(120, 90));
+    const fs::path Other = Root.Path() / "other pics";
+    fs::create_directory(Other);
+    fs::copy_file(Corpus("pcx/p8_netpbm_ladybird_100x60.pcx"), Other / "with space.pcx");
+    const TRun Run = RunBatchProgram("--width 120 --height 90 " + Quoted(ToolFolder() / "p16.pcx") + " " +
+                                         Quoted(ToolFolder() / "lb.jpg") + " " + Quoted(ToolFolder() / "notes.txt") +
+                                         " " + Quoted(ToolFolder() / "." / "p16.pcx") + " " + Quoted(Other) + " " +
+                                         Quoted(Other / "with space.pcx"),
+                                     Root.Path());
+    EXPECT_EQ(Run.Status, 0) << Run.Err;
+    const auto Core = Contents(CoreFolder() / "jpg");
+    EXPECT_EQ(Contents(ToolFolder() / "jpg"),
+              (std::map<std::string, std::vector<uint8_t>>{{"p16.jpg", Core.at("p16.jpg")}, {"lb.jpg", Core.at("lb.jpg")}}));
+    EXPECT_EQ(Contents(Other / "jpg"), (std::map<std::string, std::vector<uint8_t>>{{"with space.jpg", Core.at("p8.jpg")}}));
+    EXPECT_NE(Run.Err.find("notes.txt\" is not a picture"), std::string::npos) << Run.Err;
+    // Three pictures, each on its line.
+    EXPECT_EQ(std::count(Run.Out.begin(), Run.Out.end(), '\n'), 3) << Run.Out;
+    EXPECT_NE(Run.Out.find((Other / "with space.pcx").string()), std::string::npos) << Run.Out;
+
+    const fs::path Output = Root.Path() / "out";
+    const TRun Into = RunBatchProgram("--width 120 --height 90 --output " + Quoted(Output) + " " +
+                                          Quoted(ToolFolder() / "p16.pcx"),
+                                      Root.Path());
+    EXPECT_EQ(Into.Status, 0) << Into.Err;
+    EXPECT_EQ(Contents(Output), (std::map<std::string, std::vector<uint8_t>>{{"p16.jpg", Core.at("p16.jpg")}}));
 }
 
 TEST_F(BatchTool, FolderWithoutPicturesIsNotedAndSucceeds)

@@ -2,7 +2,7 @@
 # Runs kelvane-batch's bash completion as bash would on a <TAB> and checks what
 # it offers: exactly the options `kelvane-batch --help` lists, values that the
 # program accepts for --priority and --rotate, nothing for numbers, folders
-# (not files) for the folder argument.
+# and picture files (not other files) for the path arguments.
 # Usage: check_completion.sh KELVANE_BATCH COMPLETION_FILE
 set -euo pipefail
 
@@ -22,7 +22,7 @@ help_options "$batch"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/alpha" "$work/alps" "$work/beta" "$work/-dash" "$work/with space"
-touch "$work/alpine.jpg" "$work/-dash.jpg"
+touch "$work/alpine.jpg" "$work/-dash.jpg" "$work/ALPS.PNG" "$work/alpine.txt"
 cd "$work"
 registered=$(complete -p kelvane-batch 2>/dev/null || true)
 [[ $registered == *"-F _kelvane_batch"* ]] || fail "the file does not register a function for kelvane-batch: '$registered'"
@@ -98,13 +98,13 @@ for entry in "${help_entries[@]}"; do
   fi
 done
 
-# The folder: folders only, also after flags and values, and any word after
-# "--" even when it starts with "-".
-expect "al" alpha alps
-expect "''" -dash alpha alps beta "with space"
-expect "--gray al" alpha alps
+# The paths: folders and pictures, also after flags and values, and any word
+# after "--" even when it starts with "-".
+expect "al" alpha alpine.jpg alps
+expect "''" -dash -dash.jpg ALPS.PNG alpha alpine.jpg alps beta "with space"
+expect "--gray al" alpha alpine.jpg alps
 expect "--width 400 --rotate 180 b" beta
-expect "--fit -- -d" -dash
+expect "--fit -- -d" -dash -dash.jpg
 expect "-- --w"
 expect "wi" "with space"
 

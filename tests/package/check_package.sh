@@ -59,6 +59,8 @@ for pattern in \
     '^\./usr/bin/kelvane$' \
     '^\./usr/bin/kelvane-batch$' \
     '^\./usr/share/applications/[^/]+\.desktop$' \
+    '^\./usr/share/kio/servicemenus/kelvane-resize\.desktop$' \
+    '^\./usr/share/nemo/actions/kelvane-resize\.nemo_action$' \
     '^\./usr/share/icons/hicolor/scalable/apps/kelvane\.svg$' \
     '^\./usr/share/icons/hicolor/256x256/apps/kelvane\.png$' \
     '^\./usr/share/man/man1/kelvane\.1\.gz$' \
@@ -89,6 +91,9 @@ outside=$(grep -vE '^\./(usr(/.*)?)?$' <<<"$files" | tr '\n' ' ' || true)
 # The programs are stripped of their symbol tables, as Debian ships them.
 tree="$out/contents"
 dpkg-deb -x "$deb" "$tree"
+# Dolphin (KF6) takes a service menu only when it is executable.
+menu=$tree/usr/share/kio/servicemenus/kelvane-resize.desktop
+[ ! -f "$menu" ] || [ -x "$menu" ] || fail "the Dolphin service menu is not executable"
 for program in kelvane kelvane-batch; do
   if [ -f "$tree/usr/bin/$program" ]; then
     [ -x "$tree/usr/bin/$program" ] || fail "$program is not executable"

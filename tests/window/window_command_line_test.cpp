@@ -29,28 +29,28 @@ TEST(WindowCommandLine, Parsing)
     struct TCase {
         TWords Words;
         bool Help, Version;
-        std::optional<std::string> Path;
+        TWords Paths;
     };
     const TCase Cases[] = {
-        {{}, false, false, std::nullopt},
-        {{"pics"}, false, false, "pics"},
-        {{"--help"}, true, false, std::nullopt},
-        {{"--version", "a.bmp"}, false, true, "a.bmp"},
+        {{}, false, false, {}},
+        {{"pics"}, false, false, {"pics"}},
+        {{"--help"}, true, false, {}},
+        {{"--version", "a.bmp"}, false, true, {"a.bmp"}},
+        {{"a b.jpg", "c.png", "pics"}, false, false, {"a b.jpg", "c.png", "pics"}},
         // After "--" every word is a path, and "-" alone is one anyway.
-        {{"--", "--help"}, false, false, "--help"},
-        {{"-"}, false, false, "-"},
+        {{"--", "--help"}, false, false, {"--help"}},
+        {{"-"}, false, false, {"-"}},
     };
     for (const TCase& C : Cases) {
         TWindowArguments Args = ParseWindowArguments(C.Words);
         EXPECT_EQ(Args.Help, C.Help) << testing::PrintToString(C.Words);
         EXPECT_EQ(Args.Version, C.Version) << testing::PrintToString(C.Words);
-        EXPECT_EQ(Args.Path, C.Path) << testing::PrintToString(C.Words);
+        EXPECT_EQ(Args.Paths, C.Paths) << testing::PrintToString(C.Words);
     }
 
     const std::pair<TWords, std::string> Refused[] = {
         {{"--bogus"}, "unknown option \"--bogus\""},
         {{"-x"}, "unknown option \"-x\""},
-        {{"a", "b"}, "only one folder or picture can be given, \"a\" and \"b\""},
     };
     for (const auto& [Words, Message] : Refused) {
         try {
@@ -102,6 +102,47 @@ TEST(WindowCommandLine, TheStartPlaceOfAFolderOrAPicture)
         try {
             StartPlaceOf(Path.string(), Mask);
             ADD_FAILURE() << "accepted " << Path;
+        } catch (const EWindowUsage& E) {
+            EXPECT_EQ(E.what(), Message);
+        }
+    }
+}
+
+// Several paths: the pictures among them and in the folders among them, each
+// once, by absolute path; a file that is no picture is left out, a path that
+// does not exist refused, and so is a selection without a picture.
+TEST(WindowCommandLine, TheSelectionOfSeveralPaths)
+{
+    TTempFolder Temp;
+    const fs::path Pics = Temp.Path() / "pics", More = Temp.Path() / "more pics";
+    fs::create_directories(Pics);
+    fs::create_directories(More);
+    for (const fs::path& File : {Pics / "b 1.bmp", Pics / "a.png", Pics / "notes.txt", More / "x.gif", More / "w.jpg"})
+        std::ofstream(File) << "x";
+
+    const fs::path Saved = fs::current_path();
+    fs::current_path(Pics);
+    const TStartPlace Place = StartPlaceOf({"b 1.bmp", "notes.txt", "./b 1.bmp", More.string() + "/", "a.png",
+                                            (More / "w.jpg").string()},
+                                           Mask);
+    fs::current_path(Saved);
+    EXPECT_EQ(Place.Folder, Pics.string());
+    EXPECT_EQ(Place.Picture, "");
+    EXPECT_EQ(Place.Selection,
+              (TWords{(Pics / "b 1.bmp").string(), (More / "w.jpg").string(), (More / "x.gif").string(),
+                      (Pics / "a.png").string()}));
+    // One path keeps its own meaning: a picture opens its folder.
+    EXPECT_TRUE(StartPlaceOf(TWords{(Pics / "a.png").string()}, Mask).Selection.empty());
+
+    const std::pair<TWords, std::string> Refused[] = {
+        {{(Pics / "a.png").string(), (Pics / "gone.png").string()}, "\"" + (Pics / "gone.png").string() + "\" does not exist"},
+        {{(Pics / "notes.txt").string(), (Pics / "notes.txt").string()},
+         "none of the 2 paths given is or holds a picture (AVIF, BMP, GIF, HEIF, JPEG, PCX, PNG, TIFF, WebP)"},
+    };
+    for (const auto& [Paths, Message] : Refused) {
+        try {
+            StartPlaceOf(Paths, Mask);
+            ADD_FAILURE() << "accepted " << testing::PrintToString(Paths);
         } catch (const EWindowUsage& E) {
             EXPECT_EQ(E.what(), Message);
         }
