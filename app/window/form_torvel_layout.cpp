@@ -28,6 +28,7 @@
 #include "app/window/preview_image.h"
 #include "app/window/radio_group.h"
 #include "app/window/spin_edit.h"
+#include "app/window/status_line.h"
 
 namespace {
 
@@ -95,10 +96,13 @@ void TFormTorvel::BuildControls()
     sbAbout->setAutoRaise(true);
     sbAbout->setFocusPolicy(Qt::TabFocus);
     sbAbout->setMinimumWidth(77);
+    // The status line fills the rest of the strip: it takes no height from
+    // the list or the preview.
+    lbStatus = Named(new TStatusLine, "lbStatus");
     auto* Strip = new QHBoxLayout(Panel4);
-    Strip->setContentsMargins(20, 0, 0, 0);
+    Strip->setContentsMargins(20, 0, 4, 0);
     Strip->addWidget(sbAbout);
-    Strip->addStretch();
+    Strip->addWidget(lbStatus, 1);
 
     // Output and folder.
     bMake1 = Named(new QPushButton("Make Picture"), "bMake1");
