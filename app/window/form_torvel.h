@@ -234,7 +234,6 @@ private:
     QCheckBox* cbAutoOrient;
     QCheckBox* cbToSrgb;
     QCheckBox* cbShrinkOnly;
-    QLabel* Label7;
     QComboBox* cbMetadata;
     QLabel* Label8;
     QLineEdit* edOutputDir;
