@@ -133,10 +133,14 @@ void TFormTorvel::FitFrame()
     if (FFrameFitted || !isVisible()) return;
     const QRect Outer = frameGeometry();
     const QRect Inner = geometry();
-    if (Outer == Inner) return;
+    const QMargins Frame(Inner.left() - Outer.left(), Inner.top() - Outer.top(), Outer.right() - Inner.right(),
+                         Outer.bottom() - Inner.bottom());
+    // While the window manager is still framing the window, the frame can
+    // seem to lie inside the window (a frame not yet grown to the window's
+    // size): that is no frame yet.
+    if (Frame.isNull() || Frame.left() < 0 || Frame.top() < 0 || Frame.right() < 0 || Frame.bottom() < 0) return;
     FFrameFitted = true;
-    FFrameMargins = QMargins(Inner.left() - Outer.left(), Inner.top() - Outer.top(), Outer.right() - Inner.right(),
-                             Outer.bottom() - Inner.bottom());
+    FFrameMargins = Frame;
     resize(FOuterSize - (Outer.size() - Inner.size()));
     // A window closed maximized opens at its normal size, then maximizes:
     // taking it back to normal gives that size.
