@@ -47,13 +47,15 @@ const std::vector<TStoredValue>& Order()
         Own(TStoredItem::OutputDir, "OutputDir"),
         Own(TStoredItem::SkipExisting, "SkipExisting"),
         Kept(&TScaleOptions::FastLoad),
+        Own(TStoredItem::Maximized, "Maximized"),
     };
     return Values;
 }
 
 bool IsBoolean(const TStoredValue& V)
 {
-    return V.Item == TStoredItem::SkipExisting || (V.Option && V.Option->Kind() == TOptionKind::Check);
+    return V.Item == TStoredItem::SkipExisting || V.Item == TStoredItem::Maximized ||
+           (V.Option && V.Option->Kind() == TOptionKind::Check);
 }
 
 bool IsFolder(const TStoredValue& V)
@@ -77,6 +79,7 @@ int32_t Integer(const TStoredSettings& S, const TStoredValue& V)
     case TStoredItem::Width: return S.Width;
     case TStoredItem::FileListWidth: return S.FileListWidth;
     case TStoredItem::SkipExisting: return S.SkipExisting;
+    case TStoredItem::Maximized: return S.Maximized;
     default: return V.Option->Get(S.Options);
     }
 }

@@ -1,8 +1,8 @@
 // The values the main window keeps between runs, in the order in which they
 // are read and written: its placement and the file list's width, the options
 // that the table of options gives a stored name, and its folder, which comes
-// before the box, and, last, where results go and whether those newer than
-// their pictures are left. Reading stops at the first value that cannot be read: the
+// before the box, then where results go and whether those newer than
+// their pictures are left, and, last, whether the window was maximized. Reading stops at the first value that cannot be read: the
 // values before it are read, it and all after it are not, and the window
 // keeps its defaults for those.
 #pragma once
@@ -16,7 +16,8 @@
 #include "app/settings/settings_key.h"
 
 // What a stored value holds: one of the window's own values, or an option.
-enum class TStoredItem { Left, Top, Height, Width, FileListWidth, Option, Dir, OutputDir, SkipExisting };
+enum class TStoredItem { Left, Top, Height, Width, FileListWidth, Option, Dir, OutputDir, SkipExisting,
+                         Maximized };
 
 // One value as read, as stored: the controls that take it bring it into its
 // range.
@@ -36,6 +37,7 @@ std::vector<TStoredValue> ReadStoredSettings(const TSettingsKey& Key);
 struct TStoredSettings {
     int32_t Left = 0;
     int32_t Top = 0;
+    // The normal place and size, also while the window is maximized.
     int32_t Height = 0;  // frame included
     int32_t Width = 0;   // frame included
     int32_t FileListWidth = 0;
@@ -43,6 +45,7 @@ struct TStoredSettings {
     std::string Dir;
     std::string OutputDir;  // the folder of every result; empty for each format's subfolder of Dir
     bool SkipExisting = false;  // a result newer than its picture is left as it is
+    bool Maximized = false;     // the window opens maximized, over its normal place and size
 };
 
 // Writes every value, in order.

@@ -35,6 +35,7 @@
 #include "app/window/preview_image.h"
 #include "app/window/radio_group.h"
 #include "app/window/run_report.h"
+#include "app/window/status_line.h"
 #include "app/window/window_batch_host.h"
 #include "base/error.h"
 #include "pictures/picture_formats.h"
@@ -209,11 +210,33 @@ std::vector<std::string> TFormTorvel::RunSession()
     try {
         std::vector<std::string> Warnings = ShowSession(File);
         FNotShown.reset();
+        ShowWarnings(File, Warnings);
         return Warnings;
     } catch (const std::exception& Error) {
         FNotShown = TBatchNote{File, UserMessage(Error)};
+        ShowWarnings(File, {});
         throw;
     }
+}
+
+void TFormTorvel::ShowStatus(const std::string& Text)
+{
+    QString Line = QString::fromUtf8(Text);
+    Line.replace('\n', ' ');
+    lbStatus->SetText(Line);
+    FStatusWarns = false;
+}
+
+void TFormTorvel::ShowWarnings(const std::string& File, const std::vector<std::string>& Warnings)
+{
+    if (Warnings.empty()) {
+        if (FStatusWarns) ShowStatus({});
+        return;
+    }
+    std::string Text;
+    for (const std::string& Warning : Warnings) Text += (Text.empty() ? "" : "; ") + Warning;
+    ShowStatus(FileErrorReport(std::filesystem::path(File).filename().string(), Text));
+    FStatusWarns = true;
 }
 
 std::vector<std::string> TFormTorvel::ShowSession(const std::string& File)
@@ -333,6 +356,7 @@ void TFormTorvel::bMake1Click()
             std::string Report;
             if (!Made.Output.empty() && !Made.Written)
                 Report = Made.Output + " is newer than its picture and was left as it is (Skip existing).";
+            if (!Made.Output.empty()) ShowStatus((Made.Written ? "Written: " : "Left as it was: ") + Made.Output);
             for (const std::string& Line : Made.Warnings)
                 Report += (Report.empty() ? "" : "\n") + FileErrorReport(File, Line);
             if (!Report.empty()) ShowReport(QString::fromUtf8(Report));
@@ -369,7 +393,8 @@ void TFormTorvel::bMakeAllClick()
         Outcome.Warnings.insert(Outcome.Warnings.end(), Host.Warnings().begin(), Host.Warnings().end());
     }
     // The run's one report, an error report when anything failed; a window
-    // that is closing shows none.
+    // that is closing shows none. The status line sums it up.
+    ShowStatus(RunStatus(Outcome, End));
     std::string Report = RunReport(Outcome, End);
     if (Report.empty() || FClosed) return;
     if (End.Error || !Outcome.Failures.empty())
@@ -409,6 +434,10 @@ void TFormTorvel::OpenPlace(const TStartPlace& Place)
     } else {
         FWorkflow.ClearPreview();
         Image1->ShowPicture(FWorkflow.Preview());
+        // No picture is shown: the title names none.
+        FSessionTitle.clear();
+        setWindowTitle("Kelvane");
+        ShowStatus("No pictures in " + Place.Folder);
     }
 }
 

@@ -39,6 +39,7 @@ class TEscapeKey;
 class TFileListBox;
 class TPreviewImage;
 class TRadioGroup;
+class TStatusLine;
 
 class TFormTorvel : public QWidget {
     Q_OBJECT
@@ -146,6 +147,11 @@ private:
     bool Guard(const std::function<void()>& Body, const std::string& File = {});
     // The picture session on the selected file, its error shown.
     void ShowSelectedFile();
+    // Puts Text on the status line, on one line.
+    void ShowStatus(const std::string& Text);
+    // The decoder's warnings about File on the status line; none clears the
+    // warnings about the picture shown before, not other news.
+    void ShowWarnings(const std::string& File, const std::vector<std::string>& Warnings);
     // Moves the list to Place: its folder, as "Directory" does once a folder
     // is chosen, selecting the file named Place.Picture (empty: the first);
     // or its selection, the title saying so.
@@ -167,6 +173,8 @@ private:
     TPictureMetadata FPreviewMetadata;
     // The file whose last session failed, and why, while it is selected.
     std::optional<TBatchNote> FNotShown;
+    // The status line shows the decoder's warnings.
+    bool FStatusWarns = false;
     Tfm_About* fm_About = nullptr;
     TEscapeKey* FEscape;
     bool FBatchRunning = false;
@@ -177,6 +185,11 @@ private:
     QSize FOuterSize{536, 452};
     bool FShownOnce = false;
     bool FFrameFitted = false;
+    // The frame around the window, once known: a maximized window's normal
+    // place and size are stored with it.
+    QMargins FFrameMargins;
+    // The window was closed maximized: it maximizes once framed.
+    bool FStartMaximized = false;
     // The file list's width as set, for saving before the window is shown.
     int FListWidth = 121;
     // The stored options that no control holds, as read from the settings
@@ -187,6 +200,7 @@ private:
     QFrame* Panel1;
     QFrame* Panel4;
     QToolButton* sbAbout;
+    TStatusLine* lbStatus;
     QPushButton* bMake1;
     QPushButton* bMakeAll;
     QPushButton* bDIR;
@@ -221,7 +235,6 @@ private:
     QCheckBox* cbAutoOrient;
     QCheckBox* cbToSrgb;
     QCheckBox* cbShrinkOnly;
-    QLabel* Label7;
     QComboBox* cbMetadata;
     QLabel* Label8;
     QLineEdit* edOutputDir;

@@ -28,6 +28,7 @@
 #include "app/window/preview_image.h"
 #include "app/window/radio_group.h"
 #include "app/window/spin_edit.h"
+#include "app/window/status_line.h"
 
 namespace {
 
@@ -95,10 +96,13 @@ void TFormTorvel::BuildControls()
     sbAbout->setAutoRaise(true);
     sbAbout->setFocusPolicy(Qt::TabFocus);
     sbAbout->setMinimumWidth(77);
+    // The status line fills the rest of the strip: it takes no height from
+    // the list or the preview.
+    lbStatus = Named(new TStatusLine, "lbStatus");
     auto* Strip = new QHBoxLayout(Panel4);
-    Strip->setContentsMargins(20, 0, 0, 0);
+    Strip->setContentsMargins(20, 0, 4, 0);
     Strip->addWidget(sbAbout);
-    Strip->addStretch();
+    Strip->addWidget(lbStatus, 1);
 
     // Output and folder.
     bMake1 = Named(new QPushButton("Make Picture"), "bMake1");
@@ -215,8 +219,10 @@ void TFormTorvel::BuildControls()
     Panel1->setMinimumWidth(std::max(528, Panel1->sizeHint().width()));
 
     // The photo options, under the file list: turning upright, the metadata
-    // kept, sRGB, never enlarging, and where the results go.
-    gbPhoto = Named(new QGroupBox("Photo"), "gbPhoto");
+    // kept, sRGB, never enlarging, and where the results go. The group has
+    // no title and its metadata list no label (its items name what they
+    // keep), so that the list above keeps most of the left side's height.
+    gbPhoto = Named(new QGroupBox, "gbPhoto");
     cbAutoOrient = CheckBox("cbAutoOrient", "Upright");
     cbAutoOrient->setToolTip("Turn and mirror each picture upright as its EXIF orientation says.");
     cbToSrgb = CheckBox("cbToSrgb", "To sRGB");
@@ -224,10 +230,9 @@ void TFormTorvel::BuildControls()
                          "the result then carries no profile.");
     cbShrinkOnly = CheckBox("cbShrinkOnly", "Shrink only");
     cbShrinkOnly->setToolTip("Never make a picture larger than it is, in either direction.");
-    Label7 = Label("Label7", "Metadata:");
     // Its items stand for the values from 0 on (see MetadataOption).
     cbMetadata = Named(new QComboBox, "cbMetadata");
-    cbMetadata->addItems({"None", "Profile only", "All", "All but location"});
+    cbMetadata->addItems({"No metadata", "Profile only", "All metadata", "All but location"});
     cbMetadata->setCurrentIndex(OptionHeldBy("cbMetadata").Default());
     cbMetadata->setToolTip("What a JPEG, PNG or WebP result keeps of the photo's metadata:\n"
                            "nothing, the colour profile alone, everything (EXIF, profile,\n"
@@ -247,17 +252,18 @@ void TFormTorvel::BuildControls()
     cbSkipExisting = Named(new QCheckBox("Skip existing"), "cbSkipExisting");
     cbSkipExisting->setToolTip("Leave a result that is newer than its picture as it is.");
     auto* Photo = new QVBoxLayout(gbPhoto);
-    Photo->setContentsMargins(2, 2, 2, 2);
+    Photo->setContentsMargins(2, 1, 2, 1);
     Photo->setSpacing(0);
-    for (QWidget* Control : std::initializer_list<QWidget*>{cbAutoOrient, cbToSrgb, cbShrinkOnly, Label7, cbMetadata})
+    for (QWidget* Control : std::initializer_list<QWidget*>{cbAutoOrient, cbToSrgb, cbShrinkOnly, cbSkipExisting})
         Photo->addWidget(Control);
+    Photo->addWidget(cbMetadata);
     auto* Output = new QHBoxLayout;
+    Output->setContentsMargins(0, 1, 0, 0);
     Output->setSpacing(1);
     Output->addWidget(Label8);
     Output->addWidget(edOutputDir, 1);
     Output->addWidget(sbOutputDir);
     Photo->addLayout(Output);
-    Photo->addWidget(cbSkipExisting);
 
     // The file list, the splitter and the preview in its scroll box.
     FileBox = Named(new TFileListBox, "FileBox");
@@ -320,8 +326,8 @@ void TFormTorvel::BuildControls()
     for (QRadioButton* Item : rgPrior->findChildren<QRadioButton*>()) TabOrder << Item;
     TabOrder << QList<QWidget*>{cbJPG, cbFormat, TrackBar1, seSpray, seQuality, cbFlip, cbFlop, cbTile,
                                 cbGray, rb0, rb90, rb270, rb180, cbLargeJpeg, btBackground, FileBox,
-                                cbAutoOrient, cbToSrgb, cbShrinkOnly, cbMetadata, edOutputDir, sbOutputDir,
-                                cbSkipExisting, ScrollBox1};
+                                cbAutoOrient, cbToSrgb, cbShrinkOnly, cbSkipExisting, cbMetadata, edOutputDir,
+                                sbOutputDir, ScrollBox1};
     for (qsizetype I = 1; I < TabOrder.size(); ++I) setTabOrder(TabOrder[I - 1], TabOrder[I]);
     bMake1->setFocus();
 }

@@ -73,6 +73,9 @@ void TFormTorvel::LoadSettings()
         case TStoredItem::SkipExisting:
             cbSkipExisting->setChecked(*Number != 0);
             break;
+        case TStoredItem::Maximized:
+            FStartMaximized = *Number != 0;
+            break;
         }
     }
 }
@@ -80,7 +83,10 @@ void TFormTorvel::LoadSettings()
 void TFormTorvel::SaveSettings()
 {
     if (!FSettingsFile) return;
-    QRect Frame = frameGeometry();
+    // A maximized window stores its normal place and size, frame included,
+    // and that it was maximized.
+    const bool Maximized = isMaximized();
+    QRect Frame = Maximized ? normalGeometry().marginsAdded(FFrameMargins) : frameGeometry();
     TStoredSettings S;
     S.Left = Frame.x();
     S.Top = Frame.y();
@@ -94,6 +100,7 @@ void TFormTorvel::SaveSettings()
     S.Dir = FileBox->Directory();
     S.OutputDir = QFile::encodeName(edOutputDir->text()).toStdString();
     S.SkipExisting = cbSkipExisting->isChecked();
+    S.Maximized = Maximized;
     try {
         TSettingsKey Key = TSettingsKey::OpenOrCreate(*FSettingsFile);
         WriteStoredSettings(Key, S);
@@ -124,8 +131,18 @@ void TFormTorvel::FitFrame()
     // what a window closed before that stores again. Without a frame there
     // is nothing to take off.
     if (FFrameFitted || !isVisible()) return;
-    QSize Frame = frameGeometry().size() - size();
-    if (Frame.isNull()) return;
+    const QRect Outer = frameGeometry();
+    const QRect Inner = geometry();
+    const QMargins Frame(Inner.left() - Outer.left(), Inner.top() - Outer.top(), Outer.right() - Inner.right(),
+                         Outer.bottom() - Inner.bottom());
+    // While the window manager is still framing the window, the frame can
+    // seem to lie inside the window (a frame not yet grown to the window's
+    // size): that is no frame yet.
+    if (Frame.isNull() || Frame.left() < 0 || Frame.top() < 0 || Frame.right() < 0 || Frame.bottom() < 0) return;
     FFrameFitted = true;
-    resize(FOuterSize - Frame);
+    FFrameMargins = Frame;
+    resize(FOuterSize - (Outer.size() - Inner.size()));
+    // A window closed maximized opens at its normal size, then maximizes:
+    // taking it back to normal gives that size.
+    if (FStartMaximized) setWindowState(windowState() | Qt::WindowMaximized);
 }

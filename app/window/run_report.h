@@ -22,6 +22,13 @@ struct TRunEnd {
 // at which it ended early, how many pictures were written and where, how many
 // newer results were left, how many were not taken up, the pictures it went
 // past, and the pictures loaded from damaged data with the decoder's warnings
-// (and those whose results left out part of their metadata). Empty when the run wrote every
-// picture of its list and nothing was said about any.
+// (and those whose results left out part of their metadata), each picture
+// once. Each list gives its first ten lines and counts the rest, so that
+// the message fits on the screen. Empty when the run wrote every picture of
+// its list and nothing was said about any.
 std::string RunReport(const TBatchOutcome& Outcome, const TRunEnd& End);
+
+// The run in one line for the status line: how many pictures were written
+// and where, how many newer results were left and how many pictures were not
+// written, and where a run that ended early stopped.
+std::string RunStatus(const TBatchOutcome& Outcome, const TRunEnd& End);

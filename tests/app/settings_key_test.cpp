@@ -322,7 +322,7 @@ TEST_F(SettingsKeyTest, StoredSettingsRoundTripInTheirOrder)
     for (const char* Name : {"X", "Y", "H", "W", "F", "J", "Jq", "Pc", "Pf", "Flip", "Flop", "Gray", "Sp",
                              "Sh", "Filter", "Dir", "IW", "IH", "LargeJpeg", "OutputFormat", "Background",
                              "AutoOrient", "Metadata", "ToSrgb", "ShrinkOnly", "OutputDir", "SkipExisting",
-                             "FastLoad"}) {
+                             "FastLoad", "Maximized"}) {
         size_t At = Text.find("\n" + std::string(Name) + " = ");
         ASSERT_NE(At, std::string::npos) << Name;
         EXPECT_GT(At, Last) << Name;

@@ -195,7 +195,7 @@ TEST_F(WindowBatchTest, TheSummaryNamesDamagedPictures)
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join("\n").toStdString();
     const QString Written = QString::fromStdString((Pictures / "bmp").string());
     EXPECT_EQ(Reports, QStringList({"2 pictures were written into " + Written +
-                                    ".\n\n1 picture was read with a warning:\n"
+                                    ".\n\nWarnings about 1 picture:\n"
                                     "a_cut.jpg: Premature end of JPEG file\n"
                                     "a_cut.jpg: Corrupt JPEG data: premature end of data segment"}));
 }

@@ -43,7 +43,8 @@ protected:
     {
         std::map<std::string, std::string> Stored{{"X", "dword 30"},  {"Y", "dword 40"},  {"H", "dword 500"},
                                                   {"W", "dword 700"}, {"F", "dword 150"}, {"Dir", "sz \"\""},
-                                                  {"OutputDir", "sz \"\""}, {"SkipExisting", "dword 0"}};
+                                                  {"OutputDir", "sz \"\""}, {"SkipExisting", "dword 0"},
+                                                  {"Maximized", "dword 0"}};
         for (const TScaleOption& Option : ScaleOptionTable())
             if (Option.StoredKey)
                 Stored[Option.StoredKey] = "dword " + std::to_string(Option.Default());
@@ -51,7 +52,7 @@ protected:
         for (const std::string Name : {"X", "Y", "H", "W", "F", "J", "Jq", "Pc", "Pf", "Flip", "Flop", "Gray", "Sp",
                                        "Sh", "Filter", "Dir", "IW", "IH", "LargeJpeg", "OutputFormat",
                                        "Background", "AutoOrient", "Metadata", "ToSrgb", "ShrinkOnly",
-                                       "OutputDir", "SkipExisting", "FastLoad"}) {
+                                       "OutputDir", "SkipExisting", "FastLoad", "Maximized"}) {
             auto Change = Changes.find(Name);
             Text += Name + " = " + (Change == Changes.end() ? Stored.at(Name) : Change->second) + "\n";
         }
@@ -312,6 +313,27 @@ TEST_F(WindowSettingsTest, ADamagedLineEndsTheLoadingAtItsValueOnly)
     StopWindow();
     EXPECT_EQ(Saved().ReadInteger("IW"), FirstRun.BoxWidth);
     EXPECT_EQ(Saved().ReadInteger("X"), 30);
+}
+
+// A maximized window stores its normal place and size and that it was
+// maximized; one taken back to normal stores that it is not.
+TEST_F(WindowSettingsTest, AMaximizedWindowStoresItsNormalPlaceAndSize)
+{
+    Store(Values({}));
+    for (const bool Maximized : {true, false}) {
+        StartIn(Folder("start"));
+        Form->setWindowState(Qt::WindowMaximized);
+        ASSERT_TRUE(Form->isMaximized());
+        if (!Maximized) Form->setWindowState(Qt::WindowNoState);
+        StopWindow();
+        TSettingsKey Key = Saved();
+        EXPECT_EQ(Key.ReadBool("Maximized"), Maximized);
+        if (Maximized) {
+            EXPECT_EQ(
+                (std::array{Key.ReadInteger("X"), Key.ReadInteger("Y"), Key.ReadInteger("W"), Key.ReadInteger("H")}),
+                (std::array{30, 40, 700, 500}));
+        }
+    }
 }
 
 }  // namespace

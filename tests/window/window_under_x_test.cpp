@@ -280,4 +280,51 @@ TEST_F(WindowUnderXTest, TheListKeepsTheWidthItWasLeftAt)
     EXPECT_EQ(Child<TFileListBox>("FileBox")->width(), Dragged);
 }
 
+// Maximized by the window manager and closed, the window opens maximized
+// again, and taken back to normal it has the place and size it had before.
+TEST_F(WindowUnderXTest, AMaximizedWindowOpensMaximizedOverItsNormalSize)
+{
+    fs::path Start = Folder("start");
+    auto Maximized = [](const std::string& Window) {
+        return Output("xprop -id " + Window + " _NET_WM_STATE").find("_NET_WM_STATE_MAXIMIZED_VERT") !=
+               std::string::npos;
+    };
+    QRect Normal;
+    {
+        TKelvane Kelvane(Start, Config());
+        Output("xdotool windowsize " + Kelvane.Window + " 690 500 windowmove " + Kelvane.Window + " 60 50");
+        Normal = Settled(Kelvane.Window);
+        Output("wmctrl -i -r " + Kelvane.Window + " -b add,maximized_vert,maximized_horz");
+        EXPECT_TRUE(WaitUntil([&] { return Maximized(Kelvane.Window); }, 5000));
+        EXPECT_NE(Text(Settled(Kelvane.Window)), Text(Normal));
+        Kelvane.Close();
+        ASSERT_TRUE(Kelvane.EndsWithin(5000)) << Kelvane.Ending();
+        EXPECT_EQ(Text(StoredPlace()), Text(Normal));
+        EXPECT_TRUE(TSettingsKey::OpenExisting(SettingsFile)->ReadBool("Maximized"));
+    }
+    TKelvane Kelvane(Start, Config());
+    EXPECT_TRUE(WaitUntil([&] { return Maximized(Kelvane.Window); }, 5000));
+    Settled(Kelvane.Window);
+    Output("wmctrl -i -r " + Kelvane.Window + " -b remove,maximized_vert,maximized_horz");
+    EXPECT_TRUE(WaitUntil([&] { return Outer(Kelvane.Window) == Normal; }, 5000))
+        << Text(Outer(Kelvane.Window)) << " for " << Text(Normal);
+    Kelvane.Close();
+    ASSERT_TRUE(Kelvane.EndsWithin(5000)) << Kelvane.Ending();
+    EXPECT_EQ(Text(StoredPlace()), Text(Normal));
+    EXPECT_FALSE(TSettingsKey::OpenExisting(SettingsFile)->ReadBool("Maximized"));
+}
+
+// At the first start's size, framed, the photo options under the list leave
+// it room for eight names at least.
+TEST_F(WindowUnderXTest, AtTheFirstStartTheListShowsEightNames)
+{
+    fs::path Start = Folder("start");
+    for (int I = 10; I < 30; ++I) WriteBmp(Start / ("p" + std::to_string(I) + ".bmp"), 4, 3);
+    StartIn(Start);
+    ASSERT_TRUE(WaitUntil([&] { return Form->frameGeometry().height() == 452; }, 5000));
+    auto* List = Child<TFileListBox>("FileBox");
+    EXPECT_GE(List->viewport()->height(), 8 * List->sizeHintForRow(0))
+        << List->viewport()->height() << " pixels for rows of " << List->sizeHintForRow(0);
+}
+
 }  // namespace
