@@ -37,6 +37,11 @@ std::string TFileListBox::SelectedName() const
     return Row >= 0 && Row < Count() ? FNames[size_t(Row)] : std::string();
 }
 
+std::string TFileListBox::Path(int Index) const
+{
+    return (FDirectory == "/" ? "" : FDirectory) + "/" + Name(Index);
+}
+
 std::string TFileListBox::FileName() const
 {
     std::string Name = SelectedName();

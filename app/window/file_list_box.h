@@ -26,6 +26,8 @@ public:
 
     int Count() const { return int(FNames.size()); }
     const std::string& Name(int Index) const { return FNames[size_t(Index)]; }
+    // Item Index's full path.
+    std::string Path(int Index) const;
     // The selected file's name without folder, empty when none is selected.
     std::string SelectedName() const;
     // The selected file's full path, empty when none is selected.
