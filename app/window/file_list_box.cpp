@@ -77,10 +77,15 @@ std::string TFileListBox::SelectedName() const
     return Row >= 0 && Row < Count() ? FNames[size_t(Row)] : std::string();
 }
 
+std::string TFileListBox::Path(int Index) const
+{
+    return PathOf(FFolders[size_t(Index)], FNames[size_t(Index)]);
+}
+
 std::string TFileListBox::FileName() const
 {
     int Row = currentRow();
-    return Row >= 0 && Row < Count() ? PathOf(FFolders[size_t(Row)], FNames[size_t(Row)]) : std::string();
+    return Row >= 0 && Row < Count() ? Path(Row) : std::string();
 }
 
 const std::string& TFileListBox::SelectedFolder() const

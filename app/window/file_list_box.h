@@ -35,6 +35,8 @@ public:
     const std::string& Name(int Index) const { return FNames[size_t(Index)]; }
     // The folder of item Index.
     const std::string& Folder(int Index) const { return FFolders[size_t(Index)]; }
+    // Item Index's full path.
+    std::string Path(int Index) const;
     // The selected file's name without folder, empty when none is selected.
     std::string SelectedName() const;
     // The selected file's full path, empty when none is selected.

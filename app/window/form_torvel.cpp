@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -89,6 +90,29 @@ std::string SelectionWords(int Count)
     return Count == 1 ? "1 selected picture" : std::to_string(Count) + " selected pictures";
 }
 
+// Widgets that take nothing while a run goes on: disabled with everything
+// in them, then enabled again, each control in them back to its own state,
+// and the keyboard focus back where it was.
+class TBlockedDuringRun {
+public:
+    explicit TBlockedDuringRun(std::initializer_list<QWidget*> Widgets)
+        : FWidgets(Widgets), FFocus(QApplication::focusWidget())
+    {
+        for (QWidget* Widget : FWidgets) Widget->setEnabled(false);
+    }
+    ~TBlockedDuringRun()
+    {
+        for (QWidget* Widget : FWidgets) Widget->setEnabled(true);
+        if (FFocus) FFocus->setFocus();
+    }
+    TBlockedDuringRun(const TBlockedDuringRun&) = delete;
+    TBlockedDuringRun& operator=(const TBlockedDuringRun&) = delete;
+
+private:
+    std::vector<QWidget*> FWidgets;
+    QPointer<QWidget> FFocus;
+};
+
 }  // namespace
 
 TFormTorvel::TFormTorvel(std::optional<std::filesystem::path> SettingsFile, std::optional<TStartPlace> Start,
@@ -96,6 +120,7 @@ TFormTorvel::TFormTorvel(std::optional<std::filesystem::path> SettingsFile, std:
     : QWidget(Parent), FSettingsFile(std::move(SettingsFile)), FStart(std::move(Start)),
       FEscape(new TEscapeKey(this))
 {
+    RunJobs = EngineThreads();
     SelectDirectory = [this](const std::string& Current) -> std::optional<std::string> {
         QString Chosen = QFileDialog::getExistingDirectory(this, "Select Directory", FromBytes(Current),
                                                            QFileDialog::ShowDirsOnly);
@@ -108,8 +133,6 @@ TFormTorvel::TFormTorvel(std::optional<std::filesystem::path> SettingsFile, std:
     BuildControls();
     ConnectHandlers();
     setAcceptDrops(true);
-    FileBox->installEventFilter(this);
-    FileBox->viewport()->installEventFilter(this);
     FormCreate();
 }
 
@@ -207,16 +230,15 @@ std::vector<std::string> TFormTorvel::RunSession()
 {
     const std::string File = FileBox->FileName();
     if (File.empty() || !FDrawEnabled) return {};
+    std::vector<std::string> Warnings;
     try {
-        std::vector<std::string> Warnings = ShowSession(File);
-        FNotShown.reset();
-        ShowWarnings(File, Warnings);
-        return Warnings;
-    } catch (const std::exception& Error) {
-        FNotShown = TBatchNote{File, UserMessage(Error)};
+        Warnings = ShowSession(File, RunPictureSession(FLoader, File, GatherOptions()));
+    } catch (...) {
         ShowWarnings(File, {});
         throw;
     }
+    ShowWarnings(File, Warnings);
+    return Warnings;
 }
 
 void TFormTorvel::ShowStatus(const std::string& Text)
@@ -239,33 +261,34 @@ void TFormTorvel::ShowWarnings(const std::string& File, const std::vector<std::s
     FStatusWarns = true;
 }
 
-std::vector<std::string> TFormTorvel::ShowSession(const std::string& File)
+std::vector<std::string> TFormTorvel::ShowSession(const std::string& File, TPictureSession Session)
 {
-    const TScaleOptions Options = GatherOptions();
-    TLoadedPicture Loaded;
-    TPicture Left;
-    try {
-        Loaded = FLoader.Load(File, Options, &Left);
-    } catch (...) {
-        // The title stays as it was, a batch's percentage included; the
-        // preview shows what the failed load left, if anything.
-        if (Left.Graphic()) FWorkflow.ShowLeftByFailedLoad(std::move(Left));
-        Image1->ShowPicture(FWorkflow.Preview());
-        throw;
+    if (!Session.Title.empty()) {
+        FSessionTitle = Session.Title;
+        if (FileBox->IsSelection()) FSessionTitle += " - " + SelectionWords(FileBox->Count());
+        FLastDecoded = Session.Decoded;
+        setWindowTitle(FromBytes(FSessionTitle));
+        cbTile->setEnabled(Session.SmallerThanBox);
+        cbTile->setToolTip(TileTip(Session.SmallerThanBox, cbTile->isChecked()));
     }
-    FSessionTitle = Loaded.Title();
-    if (FileBox->IsSelection()) FSessionTitle += " - " + SelectionWords(FileBox->Count());
-    FLastDecoded = Loaded.Decoded;
-    setWindowTitle(FromBytes(FSessionTitle));
-    const bool TileEnabled = Loaded.SmallerThanBox(Options);
-    cbTile->setEnabled(TileEnabled);
-    cbTile->setToolTip(TileTip(TileEnabled, cbTile->isChecked()));
-    std::vector<std::string> Warnings = Loaded.Warnings;
-    TPictureMetadata Metadata = std::move(Loaded.Metadata);
-    FWorkflow.Show(RenderPicture(std::move(Loaded), Options));
-    FPreviewMetadata = std::move(Metadata);
+    if (Session.Error) {
+        // The title stays as it was when the load failed, a batch's
+        // percentage included; the preview shows what the failed load
+        // left, if anything.
+        if (Session.Left.Graphic()) FWorkflow.ShowLeftByFailedLoad(std::move(Session.Left));
+        Image1->ShowPicture(FWorkflow.Preview());
+        try {
+            std::rethrow_exception(Session.Error);
+        } catch (const std::exception& Error) {
+            FNotShown = TBatchNote{File, UserMessage(Error)};
+            throw;
+        }
+    }
+    FWorkflow.Show({std::move(Session.Preview), std::move(*Session.Result), Session.Geometry});
+    FPreviewMetadata = std::move(Session.Metadata);
     Image1->ShowPicture(FWorkflow.Preview());
-    return Warnings;
+    FNotShown.reset();
+    return Session.Warnings;
 }
 
 void TFormTorvel::FileBoxClick()
@@ -367,6 +390,8 @@ void TFormTorvel::bMake1Click()
 void TFormTorvel::bMakeAllClick()
 {
     if (FBatchRunning) return;
+    // A box size still waiting for its delay applies to the run.
+    if (Timer1->isActive()) Timer1Timer();
     FBatchRunning = true;
     TBatchOutcome Outcome;
     TRunEnd End{FileBox->Directory(), {}, std::nullopt};
@@ -376,21 +401,26 @@ void TFormTorvel::bMakeAllClick()
             ~TEndRun() { Running = false; }
         } EndRun{FBatchRunning};
         TBusyCursor Busy;
+        // Several pictures at once cannot follow an option changed during
+        // the run, nor a list that changes.
+        TBlockedDuringRun Blocked({Panel1, gbPhoto, FileBox});
         FEscape->Look();
-        TWindowBatchHost Host(*this);
-        // The run takes every file once: keeping its decoded picture would
-        // only cost a copy of each.
+        // The run's workers load every file afresh: what the window keeps of
+        // the shown one would only take memory.
         FLoader.SetKeepDecoded(false);
-        try {
-            RunBatch(Host, false, Outcome);
-        } catch (const std::exception& Error) {
-            End.Error = UserMessage(Error);
+        {
+            TWindowBatchHost Host(*this, std::clamp(RunJobs, 1, std::max(FileBox->Count(), 1)));
+            try {
+                RunBatch(Host, false, Outcome);
+            } catch (const std::exception& Error) {
+                End.Error = UserMessage(Error);
+            }
+            End.OutputFolders = Host.OutputFolders();
+            End.Skipped = Host.Skipped();
+            Outcome.Warnings.insert(Outcome.Warnings.end(), Host.Warnings().begin(), Host.Warnings().end());
         }
         FLoader.SetKeepDecoded(true);
-        End.OutputFolders = Host.OutputFolders();
-        End.Skipped = Host.Skipped();
         Outcome.Written -= End.Skipped;
-        Outcome.Warnings.insert(Outcome.Warnings.end(), Host.Warnings().begin(), Host.Warnings().end());
     }
     // The run's one report, an error report when anything failed; a window
     // that is closing shows none. The status line sums it up.
@@ -512,25 +542,9 @@ void TFormTorvel::showEvent(QShowEvent* Event)
 
 void TFormTorvel::closeEvent(QCloseEvent* Event)
 {
-    // A batch run notices this between two pictures and stops; the settings
-    // are saved when the window is destroyed.
+    // A batch run notices this after a picture and stops once the pictures
+    // in progress are written; the settings are saved when the window is
+    // destroyed.
     FClosed = true;
     QWidget::closeEvent(Event);
-}
-
-bool TFormTorvel::eventFilter(QObject* Watched, QEvent* Event)
-{
-    // While a batch runs, the list it works through takes no clicks or keys.
-    if (FBatchRunning && (Watched == FileBox || Watched == FileBox->viewport())) {
-        switch (Event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-            return true;
-        default:
-            break;
-        }
-    }
-    return QWidget::eventFilter(Watched, Event);
 }

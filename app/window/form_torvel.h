@@ -14,6 +14,7 @@
 #include "app/batch_run.h"
 #include "app/geometry.h"
 #include "app/load_picture.h"
+#include "app/picture_session.h"
 #include "app/result_format.h"
 #include "app/source_files.h"
 #include "app/window/window_arguments.h"
@@ -67,6 +68,9 @@ public:
     // The report of a run that the user stopped, without an error: a
     // message box with the text. Tests replace it.
     std::function<void(const QString& Message)> ShowReport;
+    // How many pictures "Make all pictures" loads and renders at once: one
+    // for each processor, as kelvane-batch does. Tests change it.
+    int RunJobs;
 
 public slots:
     void FileBoxClick();
@@ -93,7 +97,6 @@ protected:
     void dropEvent(QDropEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     friend class TWindowBatchHost;
@@ -120,8 +123,9 @@ private:
     // enabling, render, preview. Gives the decoder's warnings about the
     // file; errors pass on after what the session changed has been shown.
     std::vector<std::string> RunSession();
-    // The session's load, title, render and preview for File.
-    std::vector<std::string> ShowSession(const std::string& File);
+    // Shows what Session made of File, the selected file, as RunSession
+    // does; gives its warnings or raises its error.
+    std::vector<std::string> ShowSession(const std::string& File, TPictureSession Session);
     // What "Make Picture" did with the selected file.
     struct TMade {
         std::string Output;  // the result's file, written or left
@@ -178,8 +182,8 @@ private:
     Tfm_About* fm_About = nullptr;
     TEscapeKey* FEscape;
     bool FBatchRunning = false;
-    // The window has been closed: a batch run stops after the picture in
-    // progress, and nothing more is shown.
+    // The window has been closed: a batch run stops once the pictures in
+    // progress are written, and nothing more is shown.
     bool FClosed = false;
     // The outer size (frame included) to take once the frame is known.
     QSize FOuterSize{536, 452};

@@ -5,12 +5,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QSlider>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -53,45 +55,62 @@ TEST_F(WindowBatchTest, WritesEveryPictureAndShowsThePercentages)
     EXPECT_TRUE(Errors.isEmpty());
 }
 
-TEST_F(WindowBatchTest, EscapeStopsAfterThePictureInProgress)
+// Escape, or closing the window, during the first picture: no picture is
+// started after it, and the run stops once the pictures in progress - the
+// first one and, with several at once, up to as many as run at once - are
+// written whole; nothing else is left in the output folder.
+TEST_F(WindowBatchTest, EscapeOrClosingStopsAfterThePicturesInProgress)
 {
-    fs::path Pictures = Folder("pics");
-    for (const char* Name : {"a.bmp", "b.bmp", "c.bmp"}) WriteBmp(Pictures / Name, 40, 30);
-    StartIn(Pictures);
-    Child<QCheckBox>("cbJPG")->click();
-    // The key reaches the window while the first picture's events are handled.
-    auto* Focus = Child<QSpinBox>("seSpray");
-    QCoreApplication::postEvent(Focus, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-    QCoreApplication::postEvent(Focus, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
-    EXPECT_EQ(RunAll(), QStringList({"33"}));
-    EXPECT_TRUE(fs::exists(Pictures / "bmp" / "a.bmp"));
-    EXPECT_FALSE(fs::exists(Pictures / "bmp" / "b.bmp"));
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(Errors.isEmpty());
-    EXPECT_EQ(Reports, QStringList({"\"Make all pictures\" was stopped after a.bmp (picture 1 of 3).\n"
-                                   "1 picture was written into " +
-                                   QString::fromStdString((Pictures / "bmp").string()) +
-                                   ".\nThe 2 pictures after it were not processed."}));
-
-    // The next run starts afresh.
-    EXPECT_EQ(RunAll(), QStringList({"33", "67", "100"}));
-}
-
-TEST_F(WindowBatchTest, ClosingTheWindowStopsAfterThePictureInProgressAndShowsNothing)
-{
-    fs::path Pictures = Folder("pics");
-    for (const char* Name : {"a.bmp", "b.bmp", "c.bmp"}) WriteBmp(Pictures / Name, 40, 30);
-    StartIn(Pictures);
-    Child<QCheckBox>("cbJPG")->click();
-    // The window is closed while the first picture's events are handled.
-    QMetaObject::invokeMethod(Form.get(), &QWidget::close, Qt::QueuedConnection);
-    EXPECT_EQ(RunAll(), QStringList({"33"}));
-    EXPECT_TRUE(fs::exists(Pictures / "bmp" / "a.bmp"));
-    EXPECT_FALSE(fs::exists(Pictures / "bmp" / "b.bmp"));
-    EXPECT_FALSE(Form->isVisible());
-    // No report of the run once the window is gone.
-    EXPECT_TRUE(Errors.isEmpty()) << Errors.join("\n").toStdString();
-    EXPECT_TRUE(Reports.isEmpty()) << Reports.join("\n").toStdString();
+    const std::vector<std::string> Names = {"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp"};
+    for (const bool Close : {false, true})
+        for (const int Jobs : {1, 2}) {
+            SCOPED_TRACE((Close ? "closing, " : "Escape, ") + std::to_string(Jobs) + " at once");
+            fs::path Pictures = Folder("pics" + std::to_string(Close) + std::to_string(Jobs));
+            for (const std::string& Name : Names) WriteBmp(Pictures / Name, 40, 30);
+            // Each start opens its own folder, not the one the window before stored.
+            StopWindow();
+            fs::remove_all(SettingsFile);
+            StartIn(Pictures);
+            Form->RunJobs = Jobs;
+            Child<QCheckBox>("cbJPG")->setChecked(false);
+            Reports.clear();
+            if (Close) {
+                QMetaObject::invokeMethod(Form.get(), &QWidget::close, Qt::QueuedConnection);
+            } else {
+                // The key reaches the window while the first picture is made.
+                QCoreApplication::postEvent(Form.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+                QCoreApplication::postEvent(Form.get(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+            }
+            const QStringList Percentages = RunAll();
+            const int Written = int(Percentages.size());
+            ASSERT_GE(Written, 1);
+            ASSERT_LE(Written, Jobs);
+            EXPECT_EQ(Percentages, QStringList({"20", "40"}).mid(0, Written));
+            std::vector<std::string> Left;
+            for (const auto& Entry : fs::directory_iterator(Pictures / "bmp"))
+                Left.push_back(Entry.path().filename().string());
+            std::sort(Left.begin(), Left.end());
+            EXPECT_EQ(Left, std::vector<std::string>(Names.begin(), Names.begin() + Written));
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+            EXPECT_TRUE(Errors.isEmpty()) << Errors.join("\n").toStdString();
+            if (Close) {
+                // No report of the run once the window is gone.
+                EXPECT_FALSE(Form->isVisible());
+                EXPECT_TRUE(Reports.isEmpty()) << Reports.join("\n").toStdString();
+                continue;
+            }
+            const QString Last = QString::fromStdString(Names[size_t(Written) - 1]);
+            EXPECT_EQ(Reports, QStringList({"\"Make all pictures\" was stopped after " + Last + " (picture " +
+                                            QString::number(Written) + " of 5).\n" + QString::number(Written) +
+                                            (Written == 1 ? " picture was" : " pictures were") + " written into " +
+                                            QString::fromStdString((Pictures / "bmp").string()) + ".\nThe " +
+                                            QString::number(5 - Written) + " pictures after it were not processed."}));
+            // The next run starts afresh, and gives the stopped run's pictures the same bytes.
+            std::map<std::string, std::vector<uint8_t>> Stopped;
+            for (const std::string& Name : Left) Stopped[Name] = ReadBytes(Pictures / "bmp" / Name);
+            EXPECT_EQ(RunAll(), QStringList({"20", "40", "60", "80", "100"}));
+            for (const auto& [Name, Bytes] : Stopped) EXPECT_TRUE(ReadBytes(Pictures / "bmp" / Name) == Bytes) << Name;
+        }
 }
 
 TEST_F(WindowBatchTest, AnErrorEndsTheRunAndTheCursorComesBack)
@@ -101,6 +120,8 @@ TEST_F(WindowBatchTest, AnErrorEndsTheRunAndTheCursorComesBack)
     std::ofstream(Pictures / "b.bmp") << "no bitmap";
     WriteBmp(Pictures / "c.bmp", 40, 30);
     StartIn(Pictures);
+    // c.bmp is rendered beside b.bmp, and not written.
+    Form->RunJobs = 3;
     Child<QCheckBox>("cbJPG")->click();
     EXPECT_EQ(RunAll(), QStringList({"33"}));
     ASSERT_EQ(Errors.size(), 1);
@@ -116,7 +137,10 @@ TEST_F(WindowBatchTest, AnErrorEndsTheRunAndTheCursorComesBack)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(WindowBatchTest, TheListTakesNoClicksWhileARunGoesOn)
+// While a run goes on, the options, the buttons and the list are disabled
+// and a click on the list is dropped; after it each control is back to its
+// own state and the focus where it was.
+TEST_F(WindowBatchTest, TheOptionsAndTheListAreBlockedWhileARunGoesOn)
 {
     fs::path Pictures = Folder("pics");
     for (const char* Name : {"a.bmp", "b.bmp", "c.bmp"}) WriteBmp(Pictures / Name, 40, 30);
@@ -124,8 +148,24 @@ TEST_F(WindowBatchTest, TheListTakesNoClicksWhileARunGoesOn)
     Child<QCheckBox>("cbJPG")->click();
     Child<QTimer>("Timer1")->stop();
     auto* List = Child<TFileListBox>("FileBox");
+    List->setFocus();
+    const std::vector<QWidget*> Blocked = {List,
+                                           Child<QSpinBox>("seX"),
+                                           Child<QCheckBox>("cbFlip"),
+                                           Child<QSlider>("TrackBar1"),
+                                           Child<QCheckBox>("cbAutoOrient"),
+                                           Child<QLineEdit>("edOutputDir"),
+                                           Child<QPushButton>("bMake1"),
+                                           Child<QPushButton>("bMakeAll"),
+                                           Child<QPushButton>("bDIR")};
+    auto* Quality = Child<QSpinBox>("seQuality");
+    ASSERT_FALSE(Quality->isEnabled());
     int Sessions = 0;
-    QObject::connect(Form.get(), &QWidget::windowTitleChanged, Form.get(), [&] { ++Sessions; });
+    int EnabledDuringRun = 0;
+    QObject::connect(Form.get(), &QWidget::windowTitleChanged, Form.get(), [&] {
+        ++Sessions;
+        for (QWidget* Widget : Blocked) EnabledDuringRun += Widget->isEnabled();
+    });
     // A click on the last file arrives during the run: it is dropped.
     QPoint Last = List->visualItemRect(List->item(2)).center();
     QCoreApplication::postEvent(List->viewport(), new QMouseEvent(QEvent::MouseButtonPress, Last, List->viewport()->mapToGlobal(Last),
@@ -135,13 +175,22 @@ TEST_F(WindowBatchTest, TheListTakesNoClicksWhileARunGoesOn)
     Child<QPushButton>("bMakeAll")->click();
     // Three sessions and three percentages, nothing more.
     EXPECT_EQ(Sessions, 6);
+    EXPECT_EQ(EnabledDuringRun, 0);
     EXPECT_TRUE(Title().endsWith("c.bmp 40x30  (100%)"));
+    for (QWidget* Widget : Blocked) EXPECT_TRUE(Widget->isEnabled()) << Widget->objectName().toStdString();
+    // Quality stays disabled: BMP files have none.
+    EXPECT_FALSE(Quality->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), List);
 }
 
 }  // namespace
 
 namespace {
 
+// The window's run on one picture at a time and on three at once, and
+// kelvane-batch with the window's settings, write the same bytes, Spray
+// included; the window's generator ends where a run of one picture after
+// the other leaves it.
 TEST_F(WindowBatchTest, KelvaneBatchWithTheWindowsSettingsWritesTheSameFiles)
 {
     fs::path Pictures = Folder("pics");
@@ -157,21 +206,30 @@ TEST_F(WindowBatchTest, KelvaneBatchWithTheWindowsSettingsWritesTheSameFiles)
     Child<TRadioGroup>("rgPrior")->SetItemIndex(1);
     Child<QSpinBox>("seSpray")->setValue(3);
     FireDelay();
-    // kelvane-batch starts the random generator afresh.
-    RandSeed = 0;
-    Child<QPushButton>("bMakeAll")->click();
-    ASSERT_TRUE(Errors.isEmpty()) << Errors.join("\n").toStdString();
+    uint32_t SeedAfter[2] = {};
+    for (const int Jobs : {1, 3}) {
+        // kelvane-batch starts the random generator afresh.
+        RandSeed = 0;
+        Form->RunJobs = Jobs;
+        Child<QPushButton>("bMakeAll")->click();
+        ASSERT_TRUE(Errors.isEmpty()) << Errors.join("\n").toStdString();
+        SeedAfter[Jobs > 1] = RandSeed;
+        fs::rename(Pictures / "jpg", Root / ("window" + std::to_string(Jobs)));
+    }
+    EXPECT_EQ(SeedAfter[0], SeedAfter[1]);
+    EXPECT_NE(SeedAfter[0], 0u);
     StopWindow();
-    fs::rename(Pictures / "jpg", Root / "window");
 
     std::string Command = "XDG_CONFIG_HOME='" + (Root / "config").string() + "' '" KELVANE_BATCH_PROGRAM
                           "' --window-settings --spray 3 '" + Pictures.string() + "' > /dev/null";
     ASSERT_EQ(std::system(Command.c_str()), 0);
     int Compared = 0;
-    for (const auto& Entry : fs::directory_iterator(Root / "window")) {
-        fs::path Batch = Pictures / "jpg" / Entry.path().filename();
-        ASSERT_TRUE(fs::exists(Batch)) << Batch;
-        EXPECT_EQ(ReadBytes(Entry.path()), ReadBytes(Batch)) << Batch;
+    for (const auto& Entry : fs::directory_iterator(Root / "window1")) {
+        const fs::path Name = Entry.path().filename();
+        for (const fs::path& Other : {Root / "window3" / Name, Pictures / "jpg" / Name}) {
+            ASSERT_TRUE(fs::exists(Other)) << Other;
+            EXPECT_EQ(ReadBytes(Entry.path()), ReadBytes(Other)) << Other;
+        }
         ++Compared;
     }
     EXPECT_EQ(Compared, 4);

@@ -19,6 +19,7 @@
 
 #include "app/settings/settings_key.h"
 #include "app/window/file_list_box.h"
+#include "pixel/engine_threads.h"
 #include "tests/support/corpus.h"
 #include "tests/support/file_bytes.h"
 
@@ -209,7 +210,7 @@ TEST_F(WindowUnderXTest, AStoredPlaceBeyondTheScreenIsHeldToIt)
     EXPECT_TRUE(Screen.contains(StoredPlace())) << Text(StoredPlace());
 }
 
-TEST_F(WindowUnderXTest, ClosingTheWindowStopsARunAfterThePictureInProgress)
+TEST_F(WindowUnderXTest, ClosingTheWindowStopsARunAfterThePicturesInProgress)
 {
     fs::path Pictures = Folder("pics");
     // Where "Make all pictures" lies in the window.
@@ -240,9 +241,11 @@ TEST_F(WindowUnderXTest, ClosingTheWindowStopsARunAfterThePictureInProgress)
     int WrittenAtClose = Written();
     ASSERT_TRUE(Kelvane.EndsWithin(10000)) << Kelvane.Ending();
 
-    // The picture in progress is finished, and at most the next one started.
+    // The pictures in progress are finished - as many as there are
+    // processors, the one being written when the window closed among them -
+    // and no other one started.
     EXPECT_LT(Written(), 60);
-    EXPECT_LE(Written(), WrittenAtClose + 2);
+    EXPECT_LE(Written(), WrittenAtClose + 1 + EngineThreads());
     std::vector<uint8_t> First = ReadBytes(Pictures / "jpg" / "p101.jpg");
     ASSERT_GE(First.size(), 2u);
     EXPECT_EQ(First[First.size() - 2], 0xFF);
