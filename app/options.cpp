@@ -89,7 +89,8 @@ const TScaleOption Table[] = {
     {.Name = "Background", .Member = &TScaleOptions::Background, .Range = {0, 0xFFFFFF}, .StoredKey = "Background",
      .Control = "btBackground", .Flag = "--background", .Placeholder = "RRGGBB",
      .Help = "the colour transparent pixels are laid over, as six\nhexadecimal digits ({default})", .Hex = true},
-    {.Name = "FastLoad", .Member = &TScaleOptions::FastLoad, .StoredKey = "FastLoad", .Flag = "--fast-load",
+    {.Name = "FastLoad", .Member = &TScaleOptions::FastLoad, .StoredKey = "FastLoad",
+     .Control = "cbFastLoad", .Flag = "--fast-load",
      .Help = "decode a JPEG picture at a reduced scale, still well above\nthe result's size: faster, close to the exact result"},
 };
 

@@ -145,7 +145,8 @@ void TFormTorvel::ConnectHandlers()
 {
     connect(FileBox, &TFileListBox::Click, this, &TFormTorvel::FileBoxClick);
     connect(rgPrior, &TRadioGroup::Click, this, &TFormTorvel::ReDrawBMP);
-    for (QCheckBox* Box : {cbFlip, cbFlop, cbTile, cbGray, cbFilter, cbLargeJpeg, cbAutoOrient, cbToSrgb, cbShrinkOnly})
+    for (QCheckBox* Box : {cbFlip, cbFlop, cbTile, cbGray, cbFilter, cbLargeJpeg, cbAutoOrient, cbToSrgb, cbShrinkOnly,
+                            cbFastLoad})
         connect(Box, &QCheckBox::toggled, this, &TFormTorvel::ReDrawBMP);
     for (QRadioButton* Button : {rb0, rb180, rb90, rb270})
         connect(Button, &QRadioButton::toggled, this, [this](bool Checked) {

@@ -239,6 +239,7 @@ private:
     QCheckBox* cbAutoOrient;
     QCheckBox* cbToSrgb;
     QCheckBox* cbShrinkOnly;
+    QCheckBox* cbFastLoad;
     QComboBox* cbMetadata;
     QLabel* Label8;
     QLineEdit* edOutputDir;

@@ -219,7 +219,8 @@ void TFormTorvel::BuildControls()
     Panel1->setMinimumWidth(std::max(528, Panel1->sizeHint().width()));
 
     // The photo options, under the file list: turning upright, the metadata
-    // kept, sRGB, never enlarging, and where the results go. The group has
+    // kept, sRGB, never enlarging, JPEG pictures decoded at a reduced
+    // scale, and where the results go. The group has
     // no title and its metadata list no label (its items name what they
     // keep), so that the list above keeps most of the left side's height.
     gbPhoto = Named(new QGroupBox, "gbPhoto");
@@ -230,6 +231,10 @@ void TFormTorvel::BuildControls()
                          "the result then carries no profile.");
     cbShrinkOnly = CheckBox("cbShrinkOnly", "Shrink only");
     cbShrinkOnly->setToolTip("Never make a picture larger than it is, in either direction.");
+    cbFastLoad = CheckBox("cbFastLoad", "Fast load");
+    cbFastLoad->setToolTip("Decode a JPEG picture at a reduced scale, still well above the\n"
+                           "result's size: much faster for small results, close to the exact\n"
+                           "result but not the same.");
     // Its items stand for the values from 0 on (see MetadataOption).
     cbMetadata = Named(new QComboBox, "cbMetadata");
     cbMetadata->addItems({"No metadata", "Profile only", "All metadata", "All but location"});
@@ -254,7 +259,7 @@ void TFormTorvel::BuildControls()
     auto* Photo = new QVBoxLayout(gbPhoto);
     Photo->setContentsMargins(2, 1, 2, 1);
     Photo->setSpacing(0);
-    for (QWidget* Control : std::initializer_list<QWidget*>{cbAutoOrient, cbToSrgb, cbShrinkOnly, cbSkipExisting})
+    for (QWidget* Control : std::initializer_list<QWidget*>{cbAutoOrient, cbToSrgb, cbShrinkOnly, cbFastLoad, cbSkipExisting})
         Photo->addWidget(Control);
     Photo->addWidget(cbMetadata);
     auto* Output = new QHBoxLayout;
@@ -326,7 +331,7 @@ void TFormTorvel::BuildControls()
     for (QRadioButton* Item : rgPrior->findChildren<QRadioButton*>()) TabOrder << Item;
     TabOrder << QList<QWidget*>{cbJPG, cbFormat, TrackBar1, seSpray, seQuality, cbFlip, cbFlop, cbTile,
                                 cbGray, rb0, rb90, rb270, rb180, cbLargeJpeg, btBackground, FileBox,
-                                cbAutoOrient, cbToSrgb, cbShrinkOnly, cbSkipExisting, cbMetadata, edOutputDir,
+                                cbAutoOrient, cbToSrgb, cbShrinkOnly, cbFastLoad, cbSkipExisting, cbMetadata, edOutputDir,
                                 sbOutputDir, ScrollBox1};
     for (qsizetype I = 1; I < TabOrder.size(); ++I) setTabOrder(TabOrder[I - 1], TabOrder[I]);
     bMake1->setFocus();

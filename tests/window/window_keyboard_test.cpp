@@ -120,8 +120,8 @@ TEST_F(WindowKeyboardTest, TabGoesRoundEveryControlInOrderAndMarksTheFocus)
     // From the list through the photo options to the preview, then the tool
     // panel column by column; a
     // group of radio buttons is one stop at its chosen button.
-    EXPECT_EQ(Round, QStringList({"cbAutoOrient", "cbToSrgb", "cbShrinkOnly", "cbSkipExisting", "cbMetadata",
-                                  "edOutputDir", "sbOutputDir", "ScrollBox1", "sbAbout", "bMake1", "bMakeAll",
+    EXPECT_EQ(Round, QStringList({"cbAutoOrient", "cbToSrgb", "cbShrinkOnly", "cbFastLoad", "cbSkipExisting",
+                                  "cbMetadata", "edOutputDir", "sbOutputDir", "ScrollBox1", "sbAbout", "bMake1", "bMakeAll",
                                   "bDIR", "seX", "seY", "cbCenter", "cbFit", "cbFilter", "N", "cbJPG", "cbFormat",
                                   "TrackBar1", "seSpray", "seQuality", "cbFlip", "cbFlop", "cbTile", "cbGray", "rb0",
                                   "cbLargeJpeg", "btBackground"}));

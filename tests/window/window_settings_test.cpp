@@ -285,13 +285,14 @@ TEST_F(WindowSettingsTest, OptionsSurviveARestart)
     EXPECT_TRUE(Child<QRadioButton>("rb0")->isChecked());
 }
 
-// FastLoad has no control: the window keeps the stored value, brought into
-// its range, and stores it again.
-TEST_F(WindowSettingsTest, AValueNoControlHoldsIsKeptAndStoredAgain)
+// The stored FastLoad, brought into its range, is what "Fast load" shows and
+// what the window stores again.
+TEST_F(WindowSettingsTest, StoredFastLoadIsShownAndStoredAgain)
 {
     for (const auto& [Stored, Kept] : {std::pair{"dword 1", 1}, {"dword 7", 1}, {"dword 0", 0}}) {
         Store(Values({{"FastLoad", Stored}}));
         StartIn(Folder("start"));
+        EXPECT_EQ(Checked("cbFastLoad"), Kept == 1) << Stored;
         StopWindow();
         EXPECT_EQ(Saved().ReadInteger("FastLoad"), Kept) << Stored;
     }

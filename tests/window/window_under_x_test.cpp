@@ -318,15 +318,15 @@ TEST_F(WindowUnderXTest, AMaximizedWindowOpensMaximizedOverItsNormalSize)
 }
 
 // At the first start's size, framed, the photo options under the list leave
-// it room for eight names at least.
-TEST_F(WindowUnderXTest, AtTheFirstStartTheListShowsEightNames)
+// it room for seven names at least.
+TEST_F(WindowUnderXTest, AtTheFirstStartTheListShowsSevenNames)
 {
     fs::path Start = Folder("start");
     for (int I = 10; I < 30; ++I) WriteBmp(Start / ("p" + std::to_string(I) + ".bmp"), 4, 3);
     StartIn(Start);
     ASSERT_TRUE(WaitUntil([&] { return Form->frameGeometry().height() == 452; }, 5000));
     auto* List = Child<TFileListBox>("FileBox");
-    EXPECT_GE(List->viewport()->height(), 8 * List->sizeHintForRow(0))
+    EXPECT_GE(List->viewport()->height(), 7 * List->sizeHintForRow(0))
         << List->viewport()->height() << " pixels for rows of " << List->sizeHintForRow(0);
 }
 
