@@ -49,14 +49,14 @@ const TDecodedSource::TDecoded* TDecodedSource::Find(const std::string& FileName
 
 void TDecodedSource::Keep(const std::string& FileName, const std::optional<TPictureExtent>& Claimed,
                           const TGraphic& Picture, const std::vector<std::string>& Warnings,
-                          std::shared_ptr<const TFastBmp> Source)
+                          std::shared_ptr<const TFastBmp> Source, int Eighths)
 {
     if (!FLookedStamp || FileName != FLookedAt)
         return;
     // The keeping only saves time: without memory for it the load goes on
     // as without it.
     try {
-        FKept.emplace(TDecoded{Claimed, Picture.Clone(), Warnings, std::move(Source)});
+        FKept.emplace(TDecoded{Claimed, Picture.Clone(), Warnings, std::move(Source), Eighths});
     } catch (const EOutOfMemory&) {
         return;
     } catch (const std::bad_alloc&) {

@@ -48,6 +48,10 @@ public:
         std::vector<std::string> Warnings;
         // The source buffer made from it.
         std::shared_ptr<const TFastBmp> Source;
+        // The scale, in eighths, the load asked a JPEG decoder for (8: the
+        // full size; see JpegScaleEighths): a load asking another takes
+        // nothing kept.
+        int Eighths = 8;
 
         // Gives Picture a copy of the loaded picture and returns the
         // warnings: what LoadPictureFile did when the file was read.
@@ -72,10 +76,13 @@ public:
     // it was read is read again next time). Nothing is kept when it is off,
     // FileName had no stamp, or there is no memory for the picture's copy.
     void Keep(const std::string& FileName, const std::optional<TPictureExtent>& Claimed, const TGraphic& Picture,
-              const std::vector<std::string>& Warnings, std::shared_ptr<const TFastBmp> Source);
+              const std::vector<std::string>& Warnings, std::shared_ptr<const TFastBmp> Source, int Eighths);
+
+    // Lets go of what is kept: the load found it of no use and decodes the
+    // file again.
+    void Release();
 
 private:
-    void Release();
 
     bool FEnabled = false;
     // The file Find looked at last and its stamp then.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 #include "app/decoded_cost.h"
@@ -51,6 +52,32 @@ TFileMetadata ReadFileMetadata(TPictureFile& File, const std::optional<TPictureE
 // Refuses, before anything is decoded, a picture whose claimed size could
 // not be worked on: its result under Options or its source buffer too large,
 // or its decoding too costly against its file.
+// The scale, in eighths, a JPEG decoder is asked for (8: the full size) for a
+// file claiming Claimed, its sides changing places when Turned to be
+// upright, under Options; Least is set to the least size that asks for.
+int AskedEighths(const std::optional<TPictureExtent>& Claimed, bool Turned, const TScaleOptions& Options,
+                 TLeastSize& Least)
+{
+    if (!Claimed || Claimed->Width <= 0 || Claimed->Height <= 0) {
+        Least = {};
+        return 8;
+    }
+    Least = FastLoadLeastSize(Turned ? Claimed->Height : Claimed->Width, Turned ? Claimed->Width : Claimed->Height,
+                              Turned, Options);
+    return JpegScaleEighths(Claimed->Width, Claimed->Height, Least);
+}
+
+// The full size, as the file stores it, of a picture decoded at Width x
+// Height when its decoder was asked for Eighths: the size its headers
+// claim when it came out at that scale (a JPEG picture decoded reduced),
+// else its own.
+std::pair<int, int> StoredSize(int Width, int Height, const std::optional<TPictureExtent>& Claimed, int Eighths)
+{
+    const bool Reduced = Eighths < 8 && int64_t(Width) * 8 == int64_t(Claimed->Width) * Eighths &&
+                         int64_t(Height) * 8 == int64_t(Claimed->Height) * Eighths;
+    return Reduced ? std::pair{Claimed->Width, Claimed->Height} : std::pair{Width, Height};
+}
+
 void CheckClaimed(const std::optional<TPictureExtent>& Claimed, bool Turned, const TScaleOptions& Options)
 {
     if (!Claimed || Claimed->Width <= 0 || Claimed->Height <= 0)
@@ -110,20 +137,24 @@ TLoadedPicture TPictureLoader::Load(const std::string& File, const TScaleOptions
     TLoadedPicture Loaded;
     Loaded.File = File;
 
-    // A file loaded with the photo options is read afresh each time, and so
-    // is one decoded at a reduced scale, which depends on the other options.
+    // A file loaded with the photo options is read afresh each time. A
+    // picture kept from a load that asked the JPEG decoder for another scale
+    // (fast load, the box or the options changed) is let go and read again.
     const bool KeepsMetadata = CopiesMetadata(Options) || Options.KeepProfile;
     const bool Photo = Options.AutoOrient || KeepsMetadata || Options.ToSrgb;
-    const bool Afresh = Photo || Options.FastLoad;
-    if (const TDecodedSource::TDecoded* Kept = Afresh ? nullptr : FKept.Find(File, uint32_t(Options.Background))) {
-        CheckClaimed(Kept->Claimed, false, Options);
-        Loaded.Warnings = AtMostTwoLines(Kept->LoadInto(Loaded.Picture));
-        Loaded.Source = Kept->Source;
-        Loaded.FullWidth = Loaded.Source->Width();
-        Loaded.FullHeight = Loaded.Source->Height();
-        Loaded.Decoded = false;
-        CheckResultSize(Loaded.Width(), Loaded.Height(), Options);
-        return Loaded;
+    if (const TDecodedSource::TDecoded* Kept = Photo ? nullptr : FKept.Find(File, uint32_t(Options.Background))) {
+        TLeastSize Least;
+        if (AskedEighths(Kept->Claimed, false, Options, Least) == Kept->Eighths) {
+            CheckClaimed(Kept->Claimed, false, Options);
+            Loaded.Warnings = AtMostTwoLines(Kept->LoadInto(Loaded.Picture));
+            Loaded.Source = Kept->Source;
+            std::tie(Loaded.FullWidth, Loaded.FullHeight) =
+                StoredSize(Loaded.Source->Width(), Loaded.Source->Height(), Kept->Claimed, Kept->Eighths);
+            Loaded.Decoded = false;
+            CheckResultSize(Loaded.FullWidth, Loaded.FullHeight, Options);
+            return Loaded;
+        }
+        FKept.Release();
     }
 
     TPictureFile Opened(File);
@@ -137,10 +168,8 @@ TLoadedPicture TPictureLoader::Load(const std::string& File, const TScaleOptions
         CheckClaimed(Claimed, Metadata.Turned(), Options);
 
     const bool Turned = Metadata.Turned();
-    const bool Known = Claimed && Claimed->Width > 0 && Claimed->Height > 0;
-    const TLeastSize Least = Known ? FastLoadLeastSize(Turned ? Claimed->Height : Claimed->Width,
-                                                       Turned ? Claimed->Width : Claimed->Height, Turned, Options)
-                                   : TLeastSize{};
+    TLeastSize Least;
+    const int Eighths = AskedEighths(Claimed, Turned, Options, Least);
     try {
         Loaded.Warnings =
             LoadPictureFile(Loaded.Picture, Opened, uint32_t(Options.Background), FDecodingThreads, Least);
@@ -154,16 +183,12 @@ TLoadedPicture TPictureLoader::Load(const std::string& File, const TScaleOptions
         throw EError("The picture \"" + File + "\" has no pixels.");
     // A JPEG picture decoded at a reduced scale has that scale of the size
     // its headers claim; every other picture decodes at the claimed size.
-    const int Eighths = Known ? JpegScaleEighths(Claimed->Width, Claimed->Height, Least) : 8;
-    const bool Reduced = Eighths < 8 && int64_t(Picture.Width()) * 8 == int64_t(Claimed->Width) * Eighths &&
-                         int64_t(Picture.Height()) * 8 == int64_t(Claimed->Height) * Eighths;
-    const int StoredWidth = Reduced ? Claimed->Width : Picture.Width();
-    const int StoredHeight = Reduced ? Claimed->Height : Picture.Height();
+    const auto [StoredWidth, StoredHeight] = StoredSize(Picture.Width(), Picture.Height(), Claimed, Eighths);
     Loaded.FullWidth = Turned ? StoredHeight : StoredWidth;
     Loaded.FullHeight = Turned ? StoredWidth : StoredHeight;
     CheckResultSize(Loaded.FullWidth, Loaded.FullHeight, Options);
 
-    const bool KeepWhole = FKept.Enabled() && !Afresh;
+    const bool KeepWhole = FKept.Enabled() && !Photo;
     TFastBmp Source = SourceBuffer(Picture, Options, KeepWhole);
     if (Options.ToSrgb)
         if (std::string Warning = ConvertToSrgb(Source, Metadata.Carried.Icc); !Warning.empty())
@@ -171,7 +196,7 @@ TLoadedPicture TPictureLoader::Load(const std::string& File, const TScaleOptions
     Orient(Source, Metadata.Orientation);
     Loaded.Source = std::make_shared<const TFastBmp>(std::move(Source));
     if (KeepWhole)
-        FKept.Keep(File, Claimed, *Loaded.Picture.Graphic(), Loaded.Warnings, Loaded.Source);
+        FKept.Keep(File, Claimed, *Loaded.Picture.Graphic(), Loaded.Warnings, Loaded.Source, Eighths);
     Loaded.Warnings.insert(Loaded.Warnings.end(), Metadata.Warnings.begin(), Metadata.Warnings.end());
     Loaded.Warnings = AtMostTwoLines(std::move(Loaded.Warnings));
     if (KeepsMetadata)

@@ -1,6 +1,8 @@
 // The window showing a 12-megapixel JPEG photograph, on Qt's offscreen
 // platform: from an option control's change to the preview control painted,
-// and from the selection of a file in the list to its preview painted.
+// and from the selection of a file in the list to its preview painted. The
+// argument is "Fast load": 0 off (every pixel decoded), 1 on (the photo
+// decoded at a reduced scale for the 400 x 300 box).
 //
 // Each measurement changes the control the way the user's click does (the
 // check box's toggle, the list's current row), then lets the event loop run
@@ -63,9 +65,10 @@ private:
 
 // The main window started in a folder holding the photograph as a.jpg and
 // b.jpg, without stored settings (a 400 x 300 box, every option at its
-// default), shown with a.jpg selected and its first render painted.
+// default but "Fast load", on when FastLoad is), shown with a.jpg selected and
+// its first render painted.
 struct TShownWindow {
-    TShownWindow() : FFolder(fs::temp_directory_path() / "kelvane_window_bench")
+    explicit TShownWindow(bool FastLoad) : FFolder(fs::temp_directory_path() / "kelvane_window_bench")
     {
         fs::remove_all(FFolder);
         fs::create_directories(FFolder);
@@ -81,6 +84,10 @@ struct TShownWindow {
         // The first render comes when the start-up delay has passed.
         QMetaObject::invokeMethod(Form->findChild<QTimer*>("Timer1"), "timeout");
         Paint->Wait();
+        if (FastLoad) {
+            Form->findChild<QCheckBox*>("cbFastLoad")->setChecked(true);
+            Paint->Wait();
+        }
     }
     ~TShownWindow()
     {
@@ -105,7 +112,7 @@ struct TShownWindow {
 
 void BM_WindowOptionChangeOn12MpJpeg(benchmark::State& State)
 {
-    TShownWindow Window;
+    TShownWindow Window(State.range(0) != 0);
     auto* Gray = Window.Form->findChild<QCheckBox*>("cbGray");
     for (auto _ : State) {
         Gray->setChecked(!Gray->isChecked());
@@ -120,7 +127,7 @@ void BM_WindowOptionChangeOn12MpJpeg(benchmark::State& State)
 // and decoded as on its first selection.
 void BM_WindowFirstShowOf12MpJpeg(benchmark::State& State)
 {
-    TShownWindow Window;
+    TShownWindow Window(State.range(0) != 0);
     auto* List = Window.Form->findChild<QListWidget*>("FileBox");
     for (auto _ : State) {
         List->setCurrentRow(1 - List->currentRow());
@@ -131,8 +138,8 @@ void BM_WindowFirstShowOf12MpJpeg(benchmark::State& State)
     }
 }
 
-BENCHMARK(BM_WindowOptionChangeOn12MpJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WindowFirstShowOf12MpJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowOptionChangeOn12MpJpeg)->ArgName("fast_load")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowFirstShowOf12MpJpeg)->ArgName("fast_load")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

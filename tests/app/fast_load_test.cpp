@@ -129,6 +129,39 @@ TEST(FastLoad, PicturesThatCannotShrinkGiveTheExactResult)
     }
 }
 
+// The window's loader keeps the picture a fast load decoded: an option
+// change that asks for the same scale renders from it, the same result as a
+// fresh load; one asking for another scale (fast load off, a larger box)
+// reads the file again.
+TEST(FastLoad, AKeptPictureServesLoadsAskingForItsScale)
+{
+    TPictureLoader Loader;
+    Loader.SetKeepDecoded(true);
+    const std::string File = Corpus(Photo);
+    TScaleOptions Gray = Fast(10, 6);
+    Gray.Gray = true;
+    TScaleOptions Off = Fast(10, 6);
+    Off.FastLoad = false;
+    const struct {
+        TScaleOptions Options;
+        bool Decoded;
+        int Width;  // decoded
+    } Steps[] = {
+        {Fast(10, 6), true, 48}, {Gray, false, 48},       {Fast(13, 9), false, 48}, {Fast(16, 10), true, 96},
+        {Off, false, 96},        {Fast(10, 6), true, 48}, {Off, true, 96},
+    };
+    for (const auto& Step : Steps) {
+        SCOPED_TRACE(std::to_string(&Step - Steps) + ": " + std::to_string(Step.Options.BoxWidth));
+        TLoadedPicture Loaded = Loader.Load(File, Step.Options);
+        EXPECT_EQ(Loaded.Decoded, Step.Decoded);
+        EXPECT_EQ(Loaded.Source->Width(), Step.Width);
+        EXPECT_EQ(Loaded.FullWidth, 96);
+        EXPECT_EQ(Loaded.FullHeight, 60);
+        const TRenderedPicture Kept = RenderPicture(std::move(Loaded), Step.Options);
+        ExpectSameBitmap(dynamic_cast<const TBitmap&>(*Kept.Preview.Graphic()), Rendered(File, Step.Options));
+    }
+}
+
 // A truncated file warns at the reduced scale as at the full size, and the
 // rows its data does not reach are libjpeg's mid gray at both.
 TEST(FastLoad, DamagedDataWarnsAsAtTheFullSize)
