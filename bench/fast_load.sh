@@ -23,6 +23,8 @@
 set -euo pipefail
 corpus=$(cd "${1:?usage: fast_load.sh CORPUS [KELVANE_BATCH]}" && pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=bench/support/timed_rows.sh
+source "$root/bench/support/timed_rows.sh"
 batch=$(readlink -f "${2:-$root/build/app/batch/kelvane-batch}")
 read -r -a boxes <<<"${KELVANE_BENCH_BOXES:-400x300 800x600}"
 for tool in hyperfine /usr/bin/time vipsthumbnail; do
@@ -51,18 +53,7 @@ VIPS
     "${box}_kelvane_fast_load_1_thread|$work/kelvane-$box|env KELVANE_THREADS=1 $batch --jobs 1 --fast-load $options $work/in"
     "${box}_vipsthumbnail|$work/vips-$box|bash $work/vips-$box.sh"
   )
-  for row in "${rows[@]}"; do
-    IFS='|' read -r name out command <<<"$row"
-    names+=("$name")
-    rm -rf "$out"
-    hyperfine -N --warmup 1 --runs 7 --export-json "$work/$name.json" "$command" >/dev/null
-    # shellcheck disable=SC2086 # the row's command is split into its words on purpose
-    /usr/bin/time -v $command 2>&1 >/dev/null | awk '/Maximum resident/ { print $NF }' >"$work/$name.rss"
-    # A row that wrote fewer pictures than it was given did less work than the others.
-    made=0
-    [ -d "$out" ] && made=$(find "$out" -maxdepth 1 -name '*.jpg' | wc -l)
-    [ "$made" -eq "${#photos[@]}" ] || { echo "fast_load.sh: $name wrote $made of ${#photos[@]} pictures" >&2; exit 1; }
-  done
+  time_rows "$work" 7 "${#photos[@]}" "${rows[@]}"
 done
 
 echo "${#photos[@]} photos, $(nproc) processors"

@@ -29,8 +29,10 @@
 set -euo pipefail
 corpus=$(cd "${1:?usage: web_formats.sh CORPUS [KELVANE_BATCH]}" && pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=bench/support/timed_rows.sh
+source "$root/bench/support/timed_rows.sh"
 batch=$(readlink -f "${2:-$root/build/app/batch/kelvane-batch}")
-formats=(${KELVANE_BENCH_FORMATS:-png webp heic tif})
+read -r -a formats <<<"${KELVANE_BENCH_FORMATS:-png webp heic tif}"
 for tool in hyperfine /usr/bin/time vips vipsthumbnail cwebp heif-enc convert; do
   command -v "$tool" >/dev/null || { echo "web_formats.sh: $tool is missing" >&2; exit 1; }
 done
@@ -75,18 +77,7 @@ CONVERT
     "${format}_vipsthumbnail|$work/vips-$format|bash $work/vips-$format.sh"
     "${format}_convert|$work/convert-$format|bash $work/convert-$format.sh"
   )
-  for row in "${rows[@]}"; do
-    IFS='|' read -r name out command <<<"$row"
-    names+=("$name")
-    rm -rf "$out"
-    hyperfine -N --warmup 1 --runs 5 --export-json "$work/$name.json" "$command" >/dev/null
-    # shellcheck disable=SC2086 # the row's command is split into its words on purpose
-    /usr/bin/time -v $command 2>&1 >/dev/null | awk '/Maximum resident/ { print $NF }' >"$work/$name.rss"
-    # A row that wrote fewer pictures than it was given did less work than the others.
-    made=0
-    [ -d "$out" ] && made=$(find "$out" -maxdepth 1 -name '*.jpg' | wc -l)
-    [ "$made" -eq "${#photos[@]}" ] || { echo "web_formats.sh: $name wrote $made of ${#photos[@]} pictures" >&2; exit 1; }
-  done
+  time_rows "$work" 5 "${#photos[@]}" "${rows[@]}"
 done
 
 echo "${#photos[@]} pictures of each format, $(nproc) processors"
