@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -20,9 +21,12 @@ int MetadataChoice(const TScaleOptions& O)
 }
 
 // Fields that already stand for Choice are left as they are (kelvane-batch's
-// --keep-metadata with --keep-profile stays so).
+// --keep-metadata with --keep-profile stays so). A choice out of range (a
+// stored value from elsewhere) is the nearest one, as the window's list
+// shows it.
 void SetMetadataChoice(TScaleOptions& O, int Choice)
 {
+    Choice = std::clamp(Choice, int(MetadataNone), int(MetadataAllButLocation));
     if (MetadataChoice(O) == Choice) return;
     O.KeepProfile = Choice == MetadataProfile;
     O.KeepMetadata = Choice == MetadataAll;

@@ -358,6 +358,20 @@ TEST_F(SettingsKeyTest, TheOutputFolderAndSkipExistingComeLast)
     EXPECT_TRUE(W.Options.KeepProfile && !W.Options.KeepMetadata && !W.Options.StripLocation);
 }
 
+// A stored metadata choice out of range is the nearest one, as the window's
+// list shows it.
+TEST_F(SettingsKeyTest, AStoredMetadataChoiceOutOfRangeIsTheNearest)
+{
+    for (const auto& [Stored, Choice] : {std::pair{7, MetadataAllButLocation}, {-1, MetadataNone}, {2, MetadataAll}}) {
+        auto Key = TSettingsKey::OpenOrCreate(File);
+        WriteStoredSettings(Key, TStoredSettings{});
+        Key.WriteInteger("Metadata", Stored);
+        Key.Close();
+        const TWindowSettings W = WindowSettings(ReadStoredSettings(*TSettingsKey::OpenExisting(File)));
+        EXPECT_EQ(MetadataOption().Get(W.Options), Choice) << Stored;
+    }
+}
+
 }  // namespace
 
 
