@@ -48,8 +48,7 @@ struct TScaleOptions {
     bool StripLocation = false;
     // A JPEG source is decoded at a reduced scale that still leaves it a
     // margin larger than the result (see app/fast_load.h): faster, close to
-    // the exact result but not the same. Stored by the window, which has no
-    // control for it.
+    // the exact result but not the same.
     bool FastLoad = false;
 };
 

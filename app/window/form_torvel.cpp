@@ -220,8 +220,6 @@ void TFormTorvel::ShowSelectedFile()
 TScaleOptions TFormTorvel::GatherOptions() const
 {
     TScaleOptions Options = ControlOptions(*this);
-    for (const TScaleOption& Option : ScaleOptionTable())
-        if (Option.StoredKey && !Option.Control) Option.Set(Options, Option.Get(FUncontrolled));
     Options.BoxWidth = Image1->width();
     Options.BoxHeight = Image1->height();
     return Options;
@@ -344,10 +342,10 @@ std::string TFormTorvel::OutputDir() const
     return (std::filesystem::path(FileBox->Directory()) / Typed).lexically_normal().string();
 }
 
-std::string TFormTorvel::ResultFolder(TResultFormat Format) const
+std::string TFormTorvel::ResultFolder(int Index, TResultFormat Format) const
 {
     const std::string Chosen = OutputDir();
-    return Chosen.empty() ? OutputFolder(FileBox->SelectedFolder(), Format) : Chosen;
+    return Chosen.empty() ? OutputFolder(FileBox->Folder(Index), Format) : Chosen;
 }
 
 TFormTorvel::TMade TFormTorvel::MakePicture(const TSourceFiles& Sources)
@@ -360,7 +358,7 @@ TFormTorvel::TMade TFormTorvel::MakePicture(const TSourceFiles& Sources)
     if (FNotShown && FNotShown->File == FileBox->FileName())
         throw EPictureNotWritten("Nothing was written, as the picture could not be shown: " + FNotShown->Message);
     TMade Made;
-    const std::string Folder = ResultFolder(Format);
+    const std::string Folder = ResultFolder(FileBox->currentRow(), Format);
     Made.Output = OutputFileIn(Folder, Name, Format);
     if (cbSkipExisting->isChecked() && ResultUpToDate(FileBox->FileName(), Made.Output)) return Made;
     const TPictureMetadata Kept =
@@ -370,8 +368,20 @@ TFormTorvel::TMade TFormTorvel::MakePicture(const TSourceFiles& Sources)
     return Made;
 }
 
+bool TFormTorvel::MakeOutputFolder()
+{
+    const std::string Folder = OutputDir();
+    if (Folder.empty()) return true;
+    std::error_code Error;
+    std::filesystem::create_directories(Folder, Error);
+    if (!Error || std::filesystem::is_directory(Folder)) return true;
+    ShowError(FromBytes("Cannot create folder \"" + Folder + "\". " + Error.message()));
+    return false;
+}
+
 void TFormTorvel::bMake1Click()
 {
+    if (!MakeOutputFolder()) return;
     // No picture of the list is written over, the shown one or another.
     const std::string File = FileBox->FileName();
     Guard(
@@ -390,7 +400,7 @@ void TFormTorvel::bMake1Click()
 
 void TFormTorvel::bMakeAllClick()
 {
-    if (FBatchRunning) return;
+    if (FBatchRunning || !MakeOutputFolder()) return;
     // A box size still waiting for its delay applies to the run.
     if (Timer1->isActive()) Timer1Timer();
     FBatchRunning = true;

@@ -116,8 +116,7 @@ private:
     void FitFrame();
 
     // The options as the controls hold them, the box being the preview's
-    // size as the delay last applied it; a stored option that has no
-    // control, as it was stored.
+    // size as the delay last applied it.
     TScaleOptions GatherOptions() const;
     // The picture session on the selected file: load, title and "Tile"
     // enabling, render, preview. Gives the decoder's warnings about the
@@ -141,9 +140,13 @@ private:
     // The output folder, one typed without a leading "/" taken within the
     // list's folder; empty when none is set.
     std::string OutputDir() const;
-    // Where results in Format go: the output folder, or the selected file's
-    // folder's subfolder of the format when none is set.
-    std::string ResultFolder(TResultFormat Format) const;
+    // Makes the output folder, with the folders it lies in, when one is set:
+    // false, the error shown once, when it cannot be made, and nothing is to
+    // be written.
+    bool MakeOutputFolder();
+    // Where the result in Format of the list's file Index goes: the output
+    // folder, or the file's folder's subfolder of the format when none is set.
+    std::string ResultFolder(int Index, TResultFormat Format) const;
     void EnableMakeButtons();
     // Runs a handler's body; an error it raises is shown, naming File (the
     // picture the handler works on) when there is one, and the window goes
@@ -196,9 +199,6 @@ private:
     bool FStartMaximized = false;
     // The file list's width as set, for saving before the window is shown.
     int FListWidth = 121;
-    // The stored options that no control holds, as read from the settings
-    // (first-run defaults otherwise), kept to be used and stored again.
-    TScaleOptions FUncontrolled;
 
     // Controls, named as their object names.
     QFrame* Panel1;

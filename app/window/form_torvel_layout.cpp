@@ -248,8 +248,8 @@ void TFormTorvel::BuildControls()
     edOutputDir = Named(new QLineEdit, "edOutputDir");
     edOutputDir->setPlaceholderText("subfolder");
     edOutputDir->setToolTip("The output folder, which every result goes into. Empty: the\n"
-                            "subfolder jpg, bmp, png or webp of the list's folder, as the\n"
-                            "format says.");
+                            "subfolder jpg, bmp, png or webp of each picture's folder, as\n"
+                            "the format says.");
     sbOutputDir = Named(new QToolButton, "sbOutputDir");
     sbOutputDir->setText("\u2026");
     sbOutputDir->setFixedWidth(18);

@@ -48,10 +48,7 @@ void TFormTorvel::LoadSettings()
             Splitter1->setSizes({FListWidth, std::max(0, Splitter1->width() - FListWidth)});
             break;
         case TStoredItem::Option:
-            if (V.Option->Control)
-                SetControl(*this, *V.Option, *Number);
-            else
-                V.Option->Set(FUncontrolled, V.Option->Range.Nearest(*Number));
+            SetControl(*this, *V.Option, *Number);
             break;
         case TStoredItem::Dir: {
             // An empty folder leaves the list where it is. A folder given on
@@ -98,7 +95,9 @@ void TFormTorvel::SaveSettings()
     // by the delay.
     S.Options = GatherOptions();
     S.Dir = FileBox->Directory();
-    S.OutputDir = QFile::encodeName(edOutputDir->text()).toStdString();
+    // As the results take it: one typed within the list's folder is stored
+    // whole, for kelvane-batch --window-settings to find it from anywhere.
+    S.OutputDir = OutputDir();
     S.SkipExisting = cbSkipExisting->isChecked();
     S.Maximized = Maximized;
     try {

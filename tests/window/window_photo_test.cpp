@@ -150,6 +150,31 @@ TEST_F(WindowPhotoTest, ResultsGoIntoTheOutputFolderAndSkipExistingLeavesThem)
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join("\n").toStdString();
 }
 
+// An output folder is made with the folders it lies in; one that cannot be
+// made is said once, before anything is loaded or written.
+TEST_F(WindowPhotoTest, TheOutputFolderIsMadeOrRefusedOnce)
+{
+    const fs::path Pictures = StartOnPhoto();
+    std::ofstream(Root / "file") << "not a folder";
+    auto* OutputDir = Child<QLineEdit>("edOutputDir");
+    for (const char* Button : {"bMake1", "bMakeAll"}) {
+        SCOPED_TRACE(Button);
+        Errors.clear();
+        OutputDir->setText(QString::fromStdString((Root / "file" / "out").string()));
+        Child<QPushButton>(Button)->click();
+        EXPECT_EQ(Errors, QStringList({QString::fromStdString("Cannot create folder \"" +
+                                                              (Root / "file" / "out").string() + "\". Not a directory")}));
+        EXPECT_TRUE(Reports.isEmpty()) << Reports.join("\n").toStdString();
+
+        OutputDir->setText(QString::fromStdString((Root / Button / "a" / "b").string()));
+        Errors.clear();
+        Child<QPushButton>(Button)->click();
+        EXPECT_TRUE(Errors.isEmpty()) << Errors.join("\n").toStdString();
+        EXPECT_TRUE(fs::exists(Root / Button / "a" / "b" / "photo.jpg"));
+    }
+    EXPECT_FALSE(fs::exists(Pictures / "jpg"));
+}
+
 // The window's photo options, stored when it closes, are what kelvane-batch
 // --window-settings starts from: the same files, in the stored output folder
 // unless --output names another; the options come back on the next start.
