@@ -50,10 +50,21 @@ public:
     const std::vector<TBatchNote>& Warnings() const { return FWarnings; }
 
 private:
+    // For FOutputs and FUpToDate, as the run starts.
+    std::vector<std::string> Outputs() const;
+    std::vector<bool> UpToDate() const;
+    // The list's picture Index as the run's report names it.
+    std::string ReportedName(int Index) const;
+
     TFormTorvel& F;
     const std::vector<std::string> FFiles;  // the list's pictures, full paths
     const TSourceFiles FSources;
     const TScaleOptions FOptions;
+    const std::vector<std::string> FOutputs;  // each picture's result file
+    // With "Skip existing", the pictures whose results are newer than they
+    // are: neither rendered nor drawn for, as kelvane-batch leaves them.
+    const std::vector<bool> FUpToDate;
+    int FSelected = 0;
     std::vector<std::string> FOutputFolders;
     int FSkipped = 0;
     std::vector<TBatchNote> FWarnings;

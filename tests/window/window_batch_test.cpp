@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <chrono>
 #include <fstream>
 #include <map>
 
@@ -233,6 +234,56 @@ TEST_F(WindowBatchTest, KelvaneBatchWithTheWindowsSettingsWritesTheSameFiles)
         ++Compared;
     }
     EXPECT_EQ(Compared, 4);
+}
+
+// With "Skip existing", a picture whose result is newer is neither rendered
+// nor drawn for: the pictures after it get the bytes kelvane-batch gives
+// them, Spray included.
+TEST_F(WindowBatchTest, SkipExistingLeavesPicturesAsKelvaneBatchDoes)
+{
+    fs::path Pictures = Folder("pics");
+    for (const char* Name : {"jpeg/c420_ladybird_99x75.jpg", "jpeg/gray_dune_96x60.jpg", "bmp/photo/ladybird_99x75_8bit_netpbm.bmp"})
+        fs::copy_file(Corpus(Name), Pictures / fs::path(Name).filename());
+    fs::create_directory(Pictures / "jpg");
+    std::ofstream(Pictures / "jpg" / "c420_ladybird_99x75.jpg") << "newer than its picture";
+    fs::last_write_time(Pictures / "jpg" / "c420_ladybird_99x75.jpg",
+                        fs::last_write_time(Pictures / "c420_ladybird_99x75.jpg") + std::chrono::seconds(10));
+    StartIn(Pictures);
+    Child<QSpinBox>("seSpray")->setValue(3);
+    Child<QCheckBox>("cbSkipExisting")->setChecked(true);
+    FireDelay();
+    RandSeed = 0;
+    Form->RunJobs = 2;
+    Child<QPushButton>("bMakeAll")->click();
+    ASSERT_TRUE(Errors.isEmpty()) << Errors.join("\n").toStdString();
+    fs::create_directory(Root / "window");
+    for (const char* Name : {"gray_dune_96x60.jpg", "ladybird_99x75_8bit_netpbm.jpg"})
+        fs::rename(Pictures / "jpg" / Name, Root / "window" / Name);
+    StopWindow();
+
+    const std::string Command = "XDG_CONFIG_HOME='" + (Root / "config").string() + "' '" KELVANE_BATCH_PROGRAM
+                                "' --window-settings --spray 3 '" + Pictures.string() + "' > /dev/null";
+    ASSERT_EQ(std::system(Command.c_str()), 0);
+    for (const char* Name : {"gray_dune_96x60.jpg", "ladybird_99x75_8bit_netpbm.jpg"})
+        EXPECT_EQ(ReadBytes(Root / "window" / Name), ReadBytes(Pictures / "jpg" / Name)) << Name;
+    EXPECT_EQ(fs::file_size(Pictures / "jpg" / "c420_ladybird_99x75.jpg"), 22u);
+}
+
+// Two pictures alike but for their extension share a result: the run's
+// report says which one's result stays.
+TEST_F(WindowBatchTest, PicturesSharingAResultAreNamed)
+{
+    fs::path Pictures = Folder("pics");
+    fs::copy_file(Corpus("bmp/photo/ladybird_99x75_8bit_netpbm.bmp"), Pictures / "a.bmp");
+    fs::copy_file(Corpus("pcx/p16_netpbm_ladybird_100x60.pcx"), Pictures / "a.pcx");
+    StartIn(Pictures);
+    FireDelay();
+    Child<QPushButton>("bMakeAll")->click();
+    ASSERT_EQ(Reports.size(), 1) << Reports.join("\n").toStdString();
+    const QString Line = QString::fromStdString("a.pcx: writes \"" + (Pictures / "jpg" / "a.jpg").string() +
+                                                "\" after a.bmp, whose result it replaces");
+    EXPECT_TRUE(Reports.front().contains(Line)) << Reports.front().toStdString();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join("\n").toStdString();
 }
 
 // A damaged JPEG file is shown and written as far as it could be read, with

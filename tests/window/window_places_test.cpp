@@ -129,6 +129,19 @@ TEST_F(WindowPlacesTest, ASelectionGivenAtStartOrDropped)
     EXPECT_TRUE(fs::exists(Others / "jpg" / "x y.jpg"));
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join("\n").toStdString();
 
+    // A picture that fails is named by its path: names in several folders
+    // may be alike.
+    std::ofstream(Others / "b.bmp") << "no bitmap";
+    StartIn(Folder("start"), PlaceOf({(Pictures / "b.bmp").string(), (Others / "b.bmp").string()}));
+    Child<QPushButton>("bMakeAll")->click();
+    ASSERT_EQ(Errors.size(), 1);
+    EXPECT_TRUE(Errors.front().contains(QString::fromStdString((Others / "b.bmp").string())))
+        << Errors.front().toStdString();
+    EXPECT_FALSE(Errors.front().contains(QString::fromStdString((Pictures / "b.bmp").string() + ":")))
+        << Errors.front().toStdString();
+    Errors.clear();
+    fs::remove(Others / "b.bmp");
+
     // Pictures of one folder are named alone.
     ASSERT_TRUE(Drop({Pictures / "a.bmp", Pictures / "c.bmp"}));
     EXPECT_EQ(Texts(), (QStringList{"a.bmp", "c.bmp"}));
