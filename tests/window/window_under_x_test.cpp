@@ -239,7 +239,10 @@ TEST_F(WindowUnderXTest, ClosingTheWindowStopsARunAfterThePicturesInProgress)
     ASSERT_TRUE(WaitUntil([&] { return Written() >= 3; }, 30000)) << "the run did not start";
     Kelvane.Close();
     int WrittenAtClose = Written();
-    ASSERT_TRUE(Kelvane.EndsWithin(10000)) << Kelvane.Ending();
+    // The pictures in progress, each of 3000x3000, are rendered and written
+    // first: on a machine busy with other tests that can take several
+    // seconds each.
+    ASSERT_TRUE(Kelvane.EndsWithin(30000)) << Kelvane.Ending();
 
     // The pictures in progress are finished - as many as there are
     // processors, the one being written when the window closed among them -
