@@ -16,6 +16,11 @@ std::string WithoutTrailingSeparators(std::string Path)
     return Path;
 }
 
+std::string PathIn(const std::string& Folder, const std::string& Name)
+{
+    return Folder == "/" ? "/" + Name : Folder + "/" + Name;
+}
+
 TPictureSelection SelectPictures(const std::vector<std::string>& Paths, const std::string& Mask)
 {
     TPictureSelection Selection;
@@ -25,7 +30,7 @@ TPictureSelection SelectPictures(const std::vector<std::string>& Paths, const st
     const auto Take = [&](const std::string& Folder, const std::string& Name, std::string Given, bool InFolder) {
         std::error_code Error;
         const fs::path Normal = fs::absolute(fs::path(Folder) / Name, Error).lexically_normal();
-        std::string Absolute = Error ? Folder + "/" + Name : Normal.string();
+        std::string Absolute = Error ? PathIn(Folder, Name) : Normal.string();
         if (Taken.insert(Absolute).second)
             Selection.Pictures.push_back({Folder, Name, std::move(Given), std::move(Absolute), InFolder});
     };
@@ -51,7 +56,7 @@ TPictureSelection SelectPictures(const std::vector<std::string>& Paths, const st
         if (Names.empty())
             Selection.EmptyFolders.push_back(Path);
         for (const std::string& Name : Names)
-            Take(Path, Name, Path == "/" ? "/" + Name : Path + "/" + Name, true);
+            Take(Path, Name, PathIn(Path, Name), true);
     }
     return Selection;
 }

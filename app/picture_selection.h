@@ -27,3 +27,6 @@ TPictureSelection SelectPictures(const std::vector<std::string>& Paths, const st
 
 // Path without trailing separators (the root stays "/").
 std::string WithoutTrailingSeparators(std::string Path);
+
+// The path of Name within Folder, with no doubled separator in the root.
+std::string PathIn(const std::string& Folder, const std::string& Name);

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/picture_listing.h"
+#include "app/picture_selection.h"
 
 TFileListBox::TFileListBox(QWidget* Parent) : QListWidget(Parent)
 {
@@ -25,17 +26,11 @@ QString FromBytes(const std::string& Text)
     return QFile::decodeName(QByteArray::fromStdString(Text));
 }
 
-std::string PathOf(const std::string& Folder, const std::string& Name)
-{
-    return Folder == "/" ? "/" + Name : Folder + "/" + Name;
-}
-
 }  // namespace
 
 void TFileListBox::SetDirectory(const std::string& Folder)
 {
-    std::string Absolute = std::filesystem::absolute(Folder).lexically_normal().string();
-    if (Absolute.size() > 1 && Absolute.back() == '/') Absolute.pop_back();
+    std::string Absolute = WithoutTrailingSeparators(std::filesystem::absolute(Folder).lexically_normal().string());
     std::vector<std::string> Names = ListPictureFiles(Absolute, FMask);
     QStringList Texts;
     for (const std::string& Name : Names) Texts.append(FromBytes(Name));
@@ -79,7 +74,7 @@ std::string TFileListBox::SelectedName() const
 
 std::string TFileListBox::Path(int Index) const
 {
-    return PathOf(FFolders[size_t(Index)], FNames[size_t(Index)]);
+    return PathIn(FFolders[size_t(Index)], FNames[size_t(Index)]);
 }
 
 std::string TFileListBox::FileName() const
@@ -111,7 +106,7 @@ int TFileListBox::IndexOf(const std::string& Name) const
 TSourceFiles TFileListBox::Sources() const
 {
     TSourceFiles Files;
-    for (size_t I = 0; I < FNames.size(); ++I) Files.Add(PathOf(FFolders[I], FNames[I]));
+    for (int I = 0; I < Count(); ++I) Files.Add(Path(I));
     return Files;
 }
 
